@@ -1,0 +1,49 @@
+# Warnings apply to the project's own code only; third-party headers are SYSTEM includes.
+set(STACKFORT_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wshadow -Wnon-virtual-dtor
+    -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+    -Wmisleading-indentation -Wduplicated-cond -Wlogical-op)
+
+set(STACKFORT_SANITIZER_FLAGS)
+if(STACKFORT_SANITIZE)
+  set(STACKFORT_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(${STACKFORT_SANITIZER_FLAGS})
+  add_link_options(${STACKFORT_SANITIZER_FLAGS})
+endif()
+
+function(stackfort_warnings target)
+  target_compile_options(${target} PRIVATE ${STACKFORT_WARNINGS})
+endfunction()
+
+# stackfort_module(NAME DIR <dir> [DEPS ...]): a static library of every source in <dir>.
+function(stackfort_module name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    # A folder with nothing to compile yet still passes its dependencies on.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_compile_definitions(${name} PUBLIC STACKFORT_VERSION="${PROJECT_VERSION}"
+      STACKFORT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  stackfort_warnings(${name})
+endfunction()
+
+# stackfort_tests(NAME DIR <dir> DEPS ...): one GoogleTest executable for the tests in <dir>.
+function(stackfort_tests name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  stackfort_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "STACKFORT_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+endfunction()

@@ -1,0 +1,98 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Collider;
+class SceneObject;
+class Transform;
+class World;
+
+// Base of every behaviour attached to a SceneObject. Derive through ComponentOf<T> (it adds
+// cloning for templates) and override the hooks you need. The order and conditions in which
+// the hooks run are stated in World.h.
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& Object() const { return *object_; }
+    Transform& GetTransform() const;
+    // The registered class name ("MoneySpawner").
+    virtual std::string_view TypeName() const = 0;
+    // Deep copy of the authored values, for instancing templates. References to other objects
+    // are copied as they are; the instancer remaps those that point inside the copied tree.
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // Lower runs first; ties keep hierarchy order. Applies to start and every per-frame call.
+    virtual int ExecutionOrder() const { return 0; }
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool HasStarted() const { return started_; }
+    bool IsDestroyed() const { return destroyed_; }
+    std::weak_ptr<void> LifeToken() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+    // Starts a timed routine owned by this component: it runs at once up to its first wait.
+    // It stops when this component is destroyed or its object leaves the active hierarchy.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Hooks. Trigger hooks receive the other collider; see Collider.h.
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnStart() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+
+protected:
+    // Copies only the authored state; lifecycle state starts fresh in the copy.
+    Component(const Component& other) : enabled_(other.enabled_) {}
+
+private:
+    friend class SceneObject;
+    friend class World;
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable yet
+    bool destroyed_ = false;
+    bool startQueued_ = false;
+    std::uint64_t sequence_ = 0;  // creation order, for stable ordering
+};
+
+// CRTP base giving a component its clone and registered name. `T::kTypeName` must exist.
+template <class T>
+class ComponentOf : public Component {
+public:
+    std::string_view TypeName() const override { return T::kTypeName; }
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+
+protected:
+    ComponentOf() = default;
+    ComponentOf(const ComponentOf& other) : Component(other) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/FieldCodec.h"
+
+namespace engine {
+
+// One authored field of a component class, read and written by name.
+struct FieldInfo {
+    std::string name;
+    std::function<Json(const Component&)> save;
+    std::function<void(Component&, const Json&, FieldLoadContext&)> load;
+    // Present only for fields that hold references.
+    std::function<void(Component&, const PointerRemap&)> remap;
+};
+
+// A static value of a class, shown in scene dumps ("LevelManager.gameState").
+struct StaticInfo {
+    std::string name;
+    std::function<Json()> save;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<StaticInfo> statics;
+    const FieldInfo* FindField(std::string_view fieldName) const;
+};
+
+template <class T>
+class TypeBuilder;
+
+// Component classes by name: creates them and reads and writes their fields. Each class
+// registers its data model once, usually in a static Describe(TypeBuilder<T>&):
+//
+//   static void Describe(TypeBuilder<MoneySpawner>& t) {
+//       t.Field("moneySpawnRate", &MoneySpawner::moneySpawnRate);
+//   }
+//   TypeRegistry::Instance().Register<MoneySpawner>();
+class TypeRegistry {
+public:
+    static TypeRegistry& Instance();
+
+    template <class T>
+    TypeBuilder<T> Register();
+    const TypeInfo* Find(std::string_view name) const;
+    std::vector<const TypeInfo*> All() const;
+
+private:
+    TypeInfo& Entry(std::string_view name);
+    std::map<std::string, TypeInfo, std::less<>> types_;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class V>
+    TypeBuilder& Field(std::string name, V T::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.save = [member](const Component& c) { return FieldCodec<V>::Save(static_cast<const T&>(c).*member); };
+        f.load = [member](Component& c, const Json& j, FieldLoadContext& context) {
+            FieldCodec<V>::Load(static_cast<T&>(c).*member, j, context);
+        };
+        if constexpr (RemappableField<V>) {
+            f.remap = [member](Component& c, const PointerRemap& r) {
+                FieldCodec<V>::Remap(static_cast<T&>(c).*member, r);
+            };
+        }
+        Replace(std::move(f));
+        return *this;
+    }
+
+    // A run-time value that is shown in dumps but never authored.
+    template <class V>
+    TypeBuilder& ReadOnly(std::string name, std::function<V(const T&)> get) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.save = [get](const Component& c) { return FieldCodec<V>::Save(get(static_cast<const T&>(c))); };
+        Replace(std::move(f));
+        return *this;
+    }
+
+    template <class V>
+    TypeBuilder& Static(std::string name, V* variable) {
+        info_.statics.push_back(StaticInfo{std::move(name), [variable] { return FieldCodec<V>::Save(*variable); }});
+        return *this;
+    }
+
+private:
+    void Replace(FieldInfo f) {
+        for (auto& existing : info_.fields) {
+            if (existing.name == f.name) {
+                existing = std::move(f);
+                return;
+            }
+        }
+        info_.fields.push_back(std::move(f));
+    }
+    TypeInfo& info_;
+};
+
+template <class T>
+TypeBuilder<T> TypeRegistry::Register() {
+    TypeInfo& info = Entry(T::kTypeName);
+    info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    info.fields.clear();
+    info.statics.clear();
+    TypeBuilder<T> builder(info);
+    if constexpr (requires { T::Describe(builder); }) {
+        T::Describe(builder);
+    }
+    return builder;
+}
+
+}  // namespace engine

@@ -1,0 +1,442 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/ObjectCloner.h"
+
+namespace engine {
+
+namespace {
+World* currentWorld = nullptr;
+constexpr double kStepEpsilon = 1e-9;
+}  // namespace
+
+World::World() {
+    currentWorld = this;
+    RoutineScheduler::SetActive(&routines_);
+}
+
+World::~World() {
+    routines_.StopAll();
+    // Tear down without running hooks: the game is gone, only memory is released.
+    live_.clear();
+    pendingStarts_.clear();
+    roots_.clear();
+    if (currentWorld == this) {
+        currentWorld = nullptr;
+    }
+}
+
+World* World::Current() { return currentWorld; }
+
+void World::MakeCurrent() {
+    currentWorld = this;
+    RoutineScheduler::SetActive(&routines_);
+}
+
+SceneObject& World::CreateObject(std::string name, Transform* parent) {
+    return Adopt(std::make_unique<SceneObject>(std::move(name)), parent);
+}
+
+SceneObject& World::Instantiate(const SceneObject& prototype, Transform* parent) {
+    return Adopt(ObjectCloner::Clone(prototype), parent);
+}
+
+SceneObject& World::Adopt(std::unique_ptr<SceneObject> tree, Transform* parent) {
+    SceneObject& ref = *tree;
+    tree->SetWorldRecursive(this);
+    if (parent != nullptr) {
+        parent->Object().InsertChild(std::move(tree), parent->ChildCount());
+    } else {
+        InsertRoot(std::move(tree), roots_.size());
+    }
+    RefreshActivation(ref);
+    return ref;
+}
+
+void World::AdoptScene(std::vector<std::unique_ptr<SceneObject>> roots) {
+    std::vector<SceneObject*> placed;
+    for (auto& root : roots) {
+        placed.push_back(root.get());
+        root->SetWorldRecursive(this);
+        InsertRoot(std::move(root), roots_.size());
+    }
+    for (SceneObject* root : placed) {
+        RefreshActivation(*root);
+    }
+}
+
+std::unique_ptr<SceneObject> World::DetachRoot(SceneObject& root) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &root; });
+    if (it == roots_.end()) {
+        return nullptr;
+    }
+    auto owned = std::move(*it);
+    roots_.erase(it);
+    return owned;
+}
+
+void World::InsertRoot(std::unique_ptr<SceneObject> root, std::size_t index) {
+    root->transform_.parent_ = nullptr;
+    index = std::min(index, roots_.size());
+    roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(index), std::move(root));
+}
+
+void World::RefreshActivation(SceneObject& object) {
+    const SceneObject* parent = object.ParentObject();
+    const bool parentActive = parent != nullptr ? parent->activeInHierarchy_ : true;
+    const bool was = object.activeInHierarchy_;
+    const bool now = object.activeSelf_ && parentActive && object.world_ == this;
+    object.activeInHierarchy_ = now;
+    if (now) {
+        for (std::size_t i = 0; i < object.components_.size() && object.activeInHierarchy_; ++i) {
+            Component& c = *object.components_[i];
+            if (c.destroyed_) {
+                continue;
+            }
+            if (!c.created_) {
+                CreateComponent(c);
+            }
+            if (object.activeInHierarchy_ && c.enabled_ && !c.enableCalled_ && !c.destroyed_) {
+                EnableComponent(c);
+            }
+        }
+    } else if (was) {
+        for (std::size_t i = 0; i < object.components_.size(); ++i) {
+            Component& c = *object.components_[i];
+            if (c.enableCalled_) {
+                DisableComponent(c);
+            }
+            routines_.StopOwnedBy(&c);
+        }
+    }
+    if (was == now) {
+        return;
+    }
+    // A hook above may have changed this object's state again; children follow the latest one.
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        SceneObject& child = *object.children_[i];
+        if (child.activeInHierarchy_ != (child.activeSelf_ && object.activeInHierarchy_)) {
+            RefreshActivation(child);
+        }
+    }
+}
+
+void World::OnComponentAttached(Component& component) {
+    if (component.object_->activeInHierarchy_) {
+        CreateComponent(component);
+        if (component.enabled_ && component.object_->activeInHierarchy_ && !component.destroyed_) {
+            EnableComponent(component);
+        }
+    }
+}
+
+void World::OnComponentEnabledChanged(Component& component) {
+    if (component.destroyed_ || !component.created_) {
+        return;
+    }
+    const bool shouldRun = component.enabled_ && component.object_->activeInHierarchy_;
+    if (shouldRun && !component.enableCalled_) {
+        EnableComponent(component);
+    } else if (!shouldRun && component.enableCalled_) {
+        DisableComponent(component);
+    }
+}
+
+void World::CreateComponent(Component& component) {
+    component.created_ = true;
+    component.sequence_ = nextSequence_++;
+    live_[component.ExecutionOrder()].push_back(&component);
+    ++liveCount_;
+    component.OnCreate();
+}
+
+void World::EnableComponent(Component& component) {
+    component.enableCalled_ = true;
+    component.OnEnable();
+    if (!component.started_) {
+        QueueStart(component);
+    }
+}
+
+void World::DisableComponent(Component& component) {
+    component.enableCalled_ = false;
+    component.OnDisable();
+}
+
+void World::QueueStart(Component& component) {
+    if (!component.startQueued_) {
+        component.startQueued_ = true;
+        pendingStarts_.push_back(&component);
+    }
+}
+
+void World::RunPendingStarts() {
+    while (!pendingStarts_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStarts_);
+        std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+            const int orderA = a->ExecutionOrder();
+            const int orderB = b->ExecutionOrder();
+            return orderA != orderB ? orderA < orderB : a->sequence_ < b->sequence_;
+        });
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            Component* c = batch[i];
+            if (c == nullptr) {
+                continue;
+            }
+            c->startQueued_ = false;
+            if (!c->destroyed_ && !c->started_ && c->enableCalled_) {
+                c->started_ = true;
+                c->OnStart();
+            }
+        }
+    }
+}
+
+void World::ForEachLive(void (Component::*hook)()) {
+    for (auto& [order, components] : live_) {
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            Component* c = components[i];
+            if (c != nullptr && c->started_ && c->enableCalled_ && !c->destroyed_) {
+                (c->*hook)();
+            }
+        }
+    }
+}
+
+void World::RunHooks(FramePhase phase, float deltaTime) {
+    for (std::size_t i = 0; i < hooks_.size(); ++i) {
+        if (hooks_[i].phase == phase) {
+            // Copy: a hook may add or remove hooks.
+            PhaseHook hook = hooks_[i].hook;
+            hook(deltaTime);
+        }
+    }
+}
+
+int World::AddPhaseHook(FramePhase phase, PhaseHook hook) {
+    const int id = nextHookId_++;
+    hooks_.push_back(Hook{id, phase, std::move(hook)});
+    return id;
+}
+
+void World::RemovePhaseHook(int id) {
+    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void World::Step(double frameDelta) {
+    MakeCurrent();
+    inFrame_ = true;
+    clock_.frameDelta_ = static_cast<float>(frameDelta);
+    clock_.time_ += frameDelta;
+    ++clock_.frame_;
+    routines_.SetClock(clock_.time_, clock_.frame_);
+
+    RunPendingStarts();
+    clock_.accumulator_ += frameDelta;
+    const double fixedStep = clock_.fixedDeltaTime_;
+    int steps = 0;
+    while (clock_.accumulator_ + kStepEpsilon >= fixedStep && steps < clock_.maxFixedSteps_) {
+        clock_.accumulator_ -= fixedStep;
+        ++steps;
+        clock_.inFixedStep_ = true;
+        RunPendingStarts();
+        ForEachLive(&Component::OnFixedUpdate);
+        RunHooks(FramePhase::PhysicsSimulation, clock_.fixedDeltaTime_);
+        clock_.inFixedStep_ = false;
+    }
+    if (clock_.accumulator_ + kStepEpsilon >= fixedStep) {
+        // Over the cap: drop whole steps, keep the fraction so the cadence stays even.
+        clock_.accumulator_ = std::fmod(clock_.accumulator_, fixedStep);
+    }
+    clock_.accumulator_ = std::max(clock_.accumulator_, 0.0);
+
+    RunPendingStarts();
+    ForEachLive(&Component::OnUpdate);
+    routines_.ResumeDue(clock_.time_, clock_.frame_);
+    RunHooks(FramePhase::Tweens, clock_.frameDelta_);
+    ForEachLive(&Component::OnLateUpdate);
+    RunDeferredDestruction();
+    while (!pendingSceneChanges_.empty()) {
+        auto changes = std::move(pendingSceneChanges_);
+        pendingSceneChanges_.clear();
+        for (auto& change : changes) {
+            change();
+        }
+        RunDeferredDestruction();
+    }
+    RunHooks(FramePhase::Draw, clock_.frameDelta_);
+    inFrame_ = false;
+}
+
+void World::RequestSceneChange(std::function<void()> load) {
+    if (inFrame_) {
+        pendingSceneChanges_.push_back(std::move(load));
+    } else {
+        load();
+    }
+}
+
+void World::Destroy(SceneObject& object) {
+    if (object.destroyed_ || object.world_ != this) {
+        return;
+    }
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->destroyed_ = true;
+        for (auto& child : o->children_) {
+            stack.push_back(child.get());
+        }
+    }
+    pendingDestroyObjects_.push_back(object.LifeToken());
+    pendingDestroyObjectPtrs_.push_back(&object);
+}
+
+void World::Destroy(Component& component) {
+    if (component.destroyed_ || component.object_ == nullptr || component.object_->world_ != this) {
+        return;
+    }
+    if (std::find(pendingDestroyComponents_.begin(), pendingDestroyComponents_.end(), &component) ==
+        pendingDestroyComponents_.end()) {
+        pendingDestroyComponents_.push_back(&component);
+        pendingDestroyComponentTokens_.push_back(component.LifeToken());
+    }
+}
+
+void World::DestroyComponentNow(Component& component) {
+    if (component.destroyed_) {
+        return;
+    }
+    if (component.enableCalled_) {
+        DisableComponent(component);
+    }
+    routines_.StopOwnedBy(&component);
+    if (component.created_) {
+        component.OnDestroy();
+    }
+    component.destroyed_ = true;
+    std::replace(pendingStarts_.begin(), pendingStarts_.end(), &component, static_cast<Component*>(nullptr));
+    std::erase(pendingStarts_, nullptr);
+    if (component.created_) {
+        auto& bucket = live_[component.ExecutionOrder()];
+        auto it = std::find(bucket.begin(), bucket.end(), &component);
+        if (it != bucket.end()) {
+            *it = nullptr;
+            --liveCount_;
+            ++liveHoles_;
+        }
+    }
+}
+
+void World::DestroyNow(SceneObject& object) {
+    // Hooks first, parents before children, while the whole tree still exists.
+    std::vector<SceneObject*> order;
+    object.VisitDepthFirst(true, [&](const SceneObject& o) {
+        order.push_back(const_cast<SceneObject*>(&o));
+        return true;
+    });
+    for (SceneObject* o : order) {
+        o->destroyed_ = true;
+        o->activeInHierarchy_ = false;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            DestroyComponentNow(*o->components_[i]);
+        }
+    }
+    std::unique_ptr<SceneObject> owned;
+    if (SceneObject* parent = object.ParentObject()) {
+        owned = parent->DetachChild(object);
+    } else {
+        owned = DetachRoot(object);
+    }
+    owned.reset();
+}
+
+void World::RunDeferredDestruction() {
+    while (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty()) {
+        // Single components first: their objects are still alive, checked through the token.
+        auto components = std::move(pendingDestroyComponents_);
+        auto componentTokens = std::move(pendingDestroyComponentTokens_);
+        pendingDestroyComponents_.clear();
+        pendingDestroyComponentTokens_.clear();
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            if (componentTokens[i].expired()) {
+                continue;
+            }
+            Component* c = components[i];
+            SceneObject* owner = c->object_;
+            DestroyComponentNow(*c);
+            owner->RemoveComponent(*c).reset();
+        }
+        auto tokens = std::move(pendingDestroyObjects_);
+        auto objects = std::move(pendingDestroyObjectPtrs_);
+        pendingDestroyObjects_.clear();
+        pendingDestroyObjectPtrs_.clear();
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            // An object destroyed with an ancestor is already gone.
+            if (!tokens[i].expired()) {
+                DestroyNow(*objects[i]);
+            }
+        }
+    }
+    if (liveHoles_ > 64 && liveHoles_ > liveCount_) {
+        for (auto& [order, bucket] : live_) {
+            std::erase(bucket, nullptr);
+        }
+        liveHoles_ = 0;
+    }
+}
+
+void World::KeepAcrossLoads(SceneObject& object) {
+    if (object.ParentObject() != nullptr) {
+        object.GetTransform().SetParent(nullptr, true);
+    }
+    object.survivesLoads_ = true;
+}
+
+void World::UnloadScene() {
+    std::vector<SceneObject*> doomed;
+    for (auto& root : roots_) {
+        if (!root->survivesLoads_) {
+            doomed.push_back(root.get());
+        }
+    }
+    for (SceneObject* root : doomed) {
+        Destroy(*root);
+    }
+    RunDeferredDestruction();
+    RunHooks(FramePhase::SceneCleared, 0.0f);
+}
+
+SceneObject* World::Find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (const auto& root : roots_) {
+        if (root->Name() == rootName) {
+            if (slash == std::string_view::npos) {
+                return root.get();
+            }
+            if (Transform* t = root->GetTransform().Find(path.substr(slash + 1))) {
+                return &t->Object();
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::AllObjects(bool includeInactive) const {
+    std::vector<SceneObject*> all;
+    for (const auto& root : roots_) {
+        root->VisitDepthFirst(includeInactive, [&](const SceneObject& o) {
+            all.push_back(const_cast<SceneObject*>(&o));
+            return true;
+        });
+    }
+    return all;
+}
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+// Where a plug-in (physics, tweens, drawing) runs inside the frame.
+enum class FramePhase { PhysicsSimulation, Tweens, Draw, SceneCleared };
+
+// The live objects of the running game and the frame that drives their components.
+//
+// Lifecycle of a component (every rule here is covered by tests/engine/core):
+// - Created (OnCreate) once, when its object is first active in the hierarchy while live: for a
+//   loaded scene, all objects in hierarchy order (depth first, child order) after the whole
+//   scene is in place; for an instance or an added component, at once. Within an object,
+//   components run in the order they were added. An inactive object's components are created
+//   when it first becomes active in the hierarchy.
+// - OnEnable right after OnCreate, and whenever the component's effective state (enabled and
+//   object active in hierarchy) turns on; OnDisable whenever it turns off, and before
+//   destruction. A component that is disabled when its object is created is created (OnCreate)
+//   but not enabled.
+// - OnStart once, before the component's first fixed or per-frame update, at the start of the
+//   next frame phase that would update it. Starts pending together run ordered by
+//   ExecutionOrder() (lower first), ties in creation order; so at scene load every start runs
+//   before the first frame's updates. A component that is disabled before its start waits to
+//   start until it is enabled again.
+// - A frame (Step): fixed steps of fixedDeltaTime while the accumulator holds one, at most
+//   maxFixedSteps a frame (the remainder beyond the cap is dropped); each fixed step runs
+//   OnFixedUpdate of every started active component, then the PhysicsSimulation hooks (the
+//   simulation and the trigger notifications). Then OnUpdate, the routine phase, the Tweens
+//   hooks, OnLateUpdate, deferred destruction, a pending scene load, and the Draw hooks.
+//   Per-frame calls go in ExecutionOrder() order, ties in creation order.
+// - Time: inside fixed updates and physics hooks Clock::DeltaTime() is the fixed step; elsewhere
+//   it is the frame's delta.
+// - Destroy is deferred to the end of the frame: then OnDisable (if enabled), OnDestroy (if
+//   created) run for the object and its descendants, parents first, their routines stop, and the
+//   objects are deleted. IsDestroyed() is true from the Destroy call on.
+// - Deactivating an object stops the routines of every component in its subtree; disabling a
+//   single component does not.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that static helpers (Clock, routines' awaits) use: the last one made current,
+    // by default the newest one constructed.
+    static World* Current();
+    void MakeCurrent();
+
+    // A new empty, active object; under `parent` or a new root.
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Deep copy of a detached or live tree (objects, components, authored values), placed under
+    // `parent`, with references inside the tree remapped to the copies. Its lifecycle starts now.
+    SceneObject& Instantiate(const SceneObject& prototype, Transform* parent = nullptr);
+    // Takes a built, detached tree into the world as the last child of `parent` (or a root) and
+    // starts its lifecycle.
+    SceneObject& Adopt(std::unique_ptr<SceneObject> tree, Transform* parent = nullptr);
+    // Takes a whole scene in at once: every root is placed before any component is created.
+    void AdoptScene(std::vector<std::unique_ptr<SceneObject>> roots);
+
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    // Marks a root object (or the root of its tree) to survive scene loads.
+    void KeepAcrossLoads(SceneObject& object);
+    // Destroys at once every root that does not survive scene loads, as a scene unload does.
+    void UnloadScene();
+    // Runs `load` after the current frame's deferred destruction (or at once between frames).
+    void RequestSceneChange(std::function<void()> load);
+
+    void Step(double frameDelta);
+    Clock& GetClock() { return clock_; }
+    const Clock& GetClock() const { return clock_; }
+    RoutineScheduler& Routines() { return routines_; }
+
+    // Detached asynchronous work on the main thread (no owner): `co_await Delay{ms}` inside.
+    RoutineHandle RunDetached(Routine routine) { return routines_.Start(std::move(routine), nullptr); }
+
+    using PhaseHook = std::function<void(float deltaTime)>;
+    // Returns an id for RemovePhaseHook. Hooks of one phase run in the order they were added.
+    int AddPhaseHook(FramePhase phase, PhaseHook hook);
+    void RemovePhaseHook(int id);
+
+    std::size_t RootCount() const { return roots_.size(); }
+    SceneObject& Root(std::size_t index) const { return *roots_.at(index); }
+    // Root object by name, or an object by "Root/Child" path; nullptr when absent.
+    SceneObject* Find(std::string_view path) const;
+    // Every live object in hierarchy order (roots in order, depth first).
+    std::vector<SceneObject*> AllObjects(bool includeInactive = true) const;
+    std::size_t LiveComponentCount() const { return liveCount_; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+
+    // Lifecycle plumbing used by SceneObject and Component.
+    void RefreshActivation(SceneObject& object);
+    void OnComponentAttached(Component& component);
+    void OnComponentEnabledChanged(Component& component);
+    void CreateComponent(Component& component);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void QueueStart(Component& component);
+    void RunPendingStarts();
+    void DestroyNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void RunDeferredDestruction();
+    void ForEachLive(void (Component::*hook)());
+    void RunHooks(FramePhase phase, float deltaTime);
+    std::unique_ptr<SceneObject> DetachRoot(SceneObject& root);
+    void InsertRoot(std::unique_ptr<SceneObject> root, std::size_t index);
+
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    // Components that have been created, by execution order; null where one was destroyed.
+    std::map<int, std::vector<Component*>> live_;
+    std::size_t liveCount_ = 0;
+    std::size_t liveHoles_ = 0;
+    std::vector<Component*> pendingStarts_;
+    std::vector<std::weak_ptr<void>> pendingDestroyObjects_;
+    std::vector<SceneObject*> pendingDestroyObjectPtrs_;
+    std::vector<Component*> pendingDestroyComponents_;
+    std::vector<std::weak_ptr<void>> pendingDestroyComponentTokens_;
+    std::vector<std::function<void()>> pendingSceneChanges_;
+    struct Hook {
+        int id;
+        FramePhase phase;
+        PhaseHook hook;
+    };
+    std::vector<Hook> hooks_;
+    int nextHookId_ = 1;
+    std::uint64_t nextSequence_ = 1;
+    bool inFrame_ = false;
+    Clock clock_;
+    RoutineScheduler routines_;
+};
+
+}  // namespace engine

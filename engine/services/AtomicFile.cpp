@@ -1,0 +1,210 @@
+#include "engine/services/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <system_error>
+
+#include "engine/services/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::atomic<unsigned> temporaryCounter{0};
+
+std::string ErrnoText(int error) { return std::generic_category().message(error); }
+
+bool Fail(std::string* error, std::string text) {
+    if (error != nullptr) {
+        *error = std::move(text);
+    }
+    return false;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// Returns 0 or the errno of the failure.
+int WriteFully(int fd, const std::byte* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+// Makes a rename inside `folder` survive a power cut. Returns 0 or the errno of the failure;
+// file systems that cannot sync a folder (EINVAL) count as success.
+int SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    const int result = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    return result;
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Renames without replacing an existing target; EEXIST when the target is taken.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    // The file system cannot refuse to replace; check first instead.
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0) {
+        return EEXIST;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::byte> bytes,
+                       std::string* error) {
+    const std::string name = path.string();
+    if (!path.has_filename()) {
+        return Fail(error, "cannot write '" + name + "': the path names no file");
+    }
+    const std::filesystem::path folder = FolderOf(path);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        return Fail(error, "cannot write " + name + ": cannot create folder " + folder.string() + ": " +
+                               ec.message());
+    }
+
+    const std::filesystem::path temporary =
+        folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(temporaryCounter.fetch_add(1)));
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return Fail(error, "cannot write " + name + ": cannot create temporary file " +
+                               temporary.string() + ": " + ErrnoText(errno));
+    }
+
+    std::string failedStep;
+    int failure = WriteFully(fd, bytes.data(), bytes.size());
+    if (failure != 0) {
+        failedStep = "writing failed";
+    } else if (::fsync(fd) != 0) {
+        failure = errno;
+        failedStep = "syncing to disk failed";
+    }
+    if (::close(fd) != 0 && failure == 0) {
+        failure = errno;
+        failedStep = "closing failed";
+    }
+    if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        failure = errno;
+        failedStep = "cannot replace the file";
+    }
+    if (failure != 0) {
+        ::unlink(temporary.c_str());
+        return Fail(error, "cannot write " + name + ": " + failedStep + ": " + ErrnoText(failure));
+    }
+
+    // The new contents are in place either way; only their survival of a power cut is in doubt.
+    if (const int syncFailure = SyncFolder(folder); syncFailure != 0) {
+        Log::Warning("wrote " + name + " but could not sync folder " + folder.string() + ": " +
+                     ErrnoText(syncFailure));
+    }
+    return true;
+}
+
+bool AtomicFile::Write(const std::filesystem::path& path, std::string_view text, std::string* error) {
+    return Write(path, std::as_bytes(std::span(text.data(), text.size())), error);
+}
+
+std::optional<std::vector<std::byte>> AtomicFile::ReadAll(const std::filesystem::path& path,
+                                                          std::string* error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        Fail(error, "cannot read " + path.string() + ": " + ErrnoText(errno));
+        return std::nullopt;
+    }
+    std::vector<std::byte> bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    std::byte chunk[65536];
+    while (true) {
+        const ssize_t count = ::read(fd, chunk, sizeof chunk);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int failure = errno;
+            ::close(fd);
+            Fail(error, "cannot read " + path.string() + ": " + ErrnoText(failure));
+            return std::nullopt;
+        }
+        if (count == 0) {
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + count);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path, std::string_view reason,
+                                            std::string* error) {
+    const std::string name = path.string();
+    if (!path.has_filename()) {
+        Fail(error, "cannot move aside '" + name + "': the path names no file");
+        return {};
+    }
+    if (reason.empty() || reason.find('/') != std::string_view::npos) {
+        Fail(error, "cannot move aside " + name + ": bad reason '" + std::string(reason) + "'");
+        return {};
+    }
+    const std::string base = path.filename().string() + "." + std::string(reason) + "-" + Timestamp();
+    const std::filesystem::path folder = FolderOf(path);
+    constexpr int kMaxAttempts = 1000;
+    for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+        const std::filesystem::path target =
+            folder / (attempt == 0 ? base : base + "-" + std::to_string(attempt));
+        const int failure = RenameNoReplace(path, target);
+        if (failure == 0) {
+            SyncFolder(folder);
+            return target;
+        }
+        if (failure != EEXIST) {
+            Fail(error, "cannot move aside " + name + " to " + target.string() + ": " + ErrnoText(failure));
+            return {};
+        }
+    }
+    Fail(error, "cannot move aside " + name + ": every name up to " + base + "-" +
+                    std::to_string(kMaxAttempts - 1) + " is taken");
+    return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#include "engine/services/Log.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/services/LogCapture.h"
+
+namespace engine {
+
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    bool echo = true;
+    std::FILE* file = nullptr;
+    std::filesystem::path filePath;
+    std::vector<LogCapture*> captures;
+};
+
+// Never destroyed, so that code running during static destruction can still log.
+LogState& State() {
+    static LogState* state = new LogState;
+    return *state;
+}
+
+std::string FormatLine(LogLevel level, std::string_view text) {
+    std::string line;
+    line.reserve(text.size() + 12);
+    line += '[';
+    line += LogLevelName(level);
+    line += "] ";
+    line += text;
+    line += '\n';
+    return line;
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+    const std::string line = FormatLine(level, text);
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.echo) {
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
+    if (state.file != nullptr) {
+        const bool written = std::fwrite(line.data(), 1, line.size(), state.file) == line.size() &&
+                             std::fflush(state.file) == 0;
+        if (!written) {
+            // Stop writing to a broken file, but say so once where it can still be seen.
+            const std::string failure = FormatLine(
+                LogLevel::Error, "cannot write log file " + state.filePath.string() + ": " +
+                                     std::generic_category().message(errno) + "; file logging stopped");
+            std::fwrite(failure.data(), 1, failure.size(), stderr);
+            std::fclose(state.file);
+            state.file = nullptr;
+        }
+    }
+    for (LogCapture* capture : state.captures) {
+        capture->Record(level, text);
+    }
+}
+
+bool Log::OpenFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path(), ec);
+    }
+    std::FILE* file = ec ? nullptr : std::fopen(path.c_str(), "ae");
+    if (file == nullptr) {
+        const std::string reason = ec ? ec.message() : std::generic_category().message(errno);
+        Error("cannot open log file " + path.string() + ": " + reason);
+        return false;
+    }
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.file != nullptr) {
+        std::fclose(state.file);
+    }
+    state.file = file;
+    state.filePath = path;
+    return true;
+}
+
+void Log::CloseFile() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.file != nullptr) {
+        std::fclose(state.file);
+        state.file = nullptr;
+    }
+    state.filePath.clear();
+}
+
+void Log::SetEcho(bool enabled) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.echo = enabled;
+}
+
+void Log::AddCapture(LogCapture* capture) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.captures.push_back(capture);
+}
+
+void Log::RemoveCapture(LogCapture* capture) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.captures.erase(std::remove(state.captures.begin(), state.captures.end(), capture),
+                         state.captures.end());
+}
+
+}  // namespace engine

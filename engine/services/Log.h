@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <string_view>
+
+#include "engine/services/LogLevel.h"
+#include "engine/services/LogLine.h"
+
+namespace engine {
+
+class LogCapture;
+
+// The engine log: one line per message, "[info] text", "[warning] text" or "[error] text", on
+// standard error and, once a file is open, appended to that file as well. Safe to call from any
+// thread; lines never interleave.
+class Log {
+public:
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    // Appends every later line to `path` (creating it and its folders), flushed per line.
+    // Replaces a file opened before. On failure logs an error and returns false.
+    static bool OpenFile(const std::filesystem::path& path);
+    static void CloseFile();
+
+    // Whether lines go to standard error (on by default); the file and captures get them anyway.
+    static void SetEcho(bool enabled);
+
+private:
+    friend class LogCapture;
+    static void AddCapture(LogCapture* capture);
+    static void RemoveCapture(LogCapture* capture);
+};
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+#include "engine/services/SettingsStore.h"
+
+#include <atomic>
+#include <limits>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "engine/services/AtomicFile.h"
+#include "engine/services/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::atomic<SettingsStore*> currentStore{nullptr};
+
+// nlohmann prefixes its messages with "[json.exception.parse_error.101] "; the rest is the point.
+std::string WithoutExceptionTag(const char* what) {
+    std::string text = what;
+    const std::size_t end = text.find("] ");
+    return text.starts_with("[json.exception.") && end != std::string::npos ? text.substr(end + 2) : text;
+}
+
+std::string Shortened(std::string text) {
+    constexpr std::size_t kMaxShown = 40;
+    if (text.size() > kMaxShown) {
+        text.resize(kMaxShown);
+        text += "...";
+    }
+    return text;
+}
+
+bool FitsInt32(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        return value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+    }
+    if (value.is_number_integer()) {
+        const int64_t number = value.get<int64_t>();
+        return number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max();
+    }
+    return false;
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts) {
+        text += text.empty() ? "" : "; ";
+        text += part;
+    }
+    return text;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore() = default;
+
+SettingsStore::SettingsStore(std::filesystem::path backingFile) : file(std::move(backingFile)) { Load(); }
+
+bool SettingsStore::HasKey(const std::string& key) const { return values.contains(key); }
+
+int32_t SettingsStore::GetInt(const std::string& key, int32_t fallback) const {
+    const auto found = values.find(key);
+    return found == values.end() ? fallback : found->second;
+}
+
+void SettingsStore::SetInt(const std::string& key, int32_t value) {
+    values[key] = value;
+    Save();
+}
+
+void SettingsStore::DeleteAll() {
+    values.clear();
+    Save();
+}
+
+SettingsStore& SettingsStore::Current() {
+    if (SettingsStore* store = currentStore.load()) {
+        return *store;
+    }
+    static SettingsStore memoryStore;
+    static std::once_flag warned;
+    std::call_once(warned, [] {
+        Log::Warning("no settings store has been set up; settings are kept in memory only and will not be saved");
+    });
+    return memoryStore;
+}
+
+void SettingsStore::SetCurrent(SettingsStore* store) { currentStore.store(store); }
+
+void SettingsStore::Load() {
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(file, ec);
+    if (!exists && !ec) {
+        return;  // first launch
+    }
+    std::string readError;
+    const auto bytes = ec ? std::nullopt : AtomicFile::ReadAll(file, &readError);
+    if (!bytes) {
+        SetAside(ec ? "cannot examine it: " + ec.message() : readError);
+        return;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    const std::vector<std::string> problems = Parse(text);
+    if (problems.empty()) {
+        return;
+    }
+    SetAside(Joined(problems));
+    if (!values.empty() && mayWrite) {
+        Save();
+    }
+}
+
+std::vector<std::string> SettingsStore::Parse(std::string_view text) {
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        return {"not valid JSON: " + WithoutExceptionTag(e.what())};
+    }
+    if (!document.is_object()) {
+        return {std::string("holds a JSON ") + document.type_name() + " instead of an object"};
+    }
+    std::vector<std::string> problems;
+    for (const auto& [key, value] : document.items()) {
+        if (FitsInt32(value)) {
+            values[key] = static_cast<int32_t>(value.get<int64_t>());
+        } else {
+            problems.push_back("key \"" + key + "\" holds " + Shortened(value.dump()) +
+                               ", not a 32-bit integer");
+        }
+    }
+    return problems;
+}
+
+void SettingsStore::SetAside(const std::string& problem) {
+    const std::string name = file.string();
+    std::string moveError;
+    const std::filesystem::path aside = AtomicFile::MoveAside(file, "damaged", &moveError);
+    if (aside.empty()) {
+        mayWrite = false;
+        Log::Error("settings file " + name + " is damaged (" + problem + ") and could not be moved aside (" +
+                   moveError + "); settings will not be saved this run, so the file stays as it is");
+        return;
+    }
+    const std::string kept = values.empty() ? "starting with no settings"
+                                            : "keeping the " + std::to_string(values.size()) + " good entries";
+    Log::Error("settings file " + name + " is damaged (" + problem + "); moved it to " + aside.string() +
+               ", " + kept);
+}
+
+void SettingsStore::Save() {
+    if (file.empty()) {
+        return;
+    }
+    const std::string unsaved = "; the settings are kept in memory only";
+    if (!mayWrite) {
+        Log::Error("not saving settings to " + file.string() +
+                   ": the damaged file there could not be moved aside" + unsaved);
+        return;
+    }
+    nlohmann::json document = nlohmann::json::object();
+    for (const auto& [key, value] : values) {
+        document[key] = value;
+    }
+    std::string text;
+    try {
+        text = document.dump(4) + "\n";
+    } catch (const nlohmann::json::exception& e) {
+        Log::Error("cannot save settings to " + file.string() + ": " + WithoutExceptionTag(e.what()) + unsaved);
+        return;
+    }
+    std::string error;
+    if (!AtomicFile::Write(file, text, &error)) {
+        Log::Error("cannot save settings: " + error + unsaved);
+    }
+}
+
+}  // namespace engine

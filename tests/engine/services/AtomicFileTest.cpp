@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/services/AtomicFile.h"
+#include "tests/engine/services/ScopedFileSizeLimit.h"
+#include "tests/engine/services/TempDirectory.h"
+#include "tests/engine/services/TextFile.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(AtomicFileTest, WritesBytesIntoNewFoldersAndReadsThemBack) {
+    TempDirectory dir;
+    const auto file = dir.Path() / "a" / "b" / "save.bin";
+    const std::vector<std::byte> bytes{std::byte{0}, std::byte{0xff}, std::byte{'\n'}, std::byte{0}};
+    std::string error;
+
+    ASSERT_TRUE(AtomicFile::Write(file, bytes, &error)) << error;
+    const auto read = AtomicFile::ReadAll(file, &error);
+    ASSERT_TRUE(read.has_value()) << error;
+    EXPECT_EQ(*read, bytes);
+    EXPECT_EQ(NamesIn(file.parent_path()), std::vector<std::string>{"save.bin"});
+}
+
+TEST(AtomicFileTest, ReplacesOldContentsLeavingNoTemporary) {
+    TempDirectory dir;
+    const auto file = dir.Path() / "settings.json";
+    TextFile::Write(file, "a much longer old text than the new one");
+
+    ASSERT_TRUE(AtomicFile::Write(file, std::string_view("new"), nullptr));
+    EXPECT_EQ(TextFile::Read(file), "new");
+    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"settings.json"});
+}
+
+TEST(AtomicFileTest, FailedWriteKeepsOldFileWholeAndRemovesTemporary) {
+    TempDirectory dir;
+    const auto file = dir.Path() / "save.bin";
+    TextFile::Write(file, "old contents");
+    std::string error;
+    {
+        ScopedFileSizeLimit limit(4);  // the new contents cannot be written in full
+        EXPECT_FALSE(AtomicFile::Write(file, std::string_view("new contents, too long"), &error));
+    }
+    EXPECT_EQ(TextFile::Read(file), "old contents");
+    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"save.bin"});
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+}
+
+struct WriteFailure {
+    const char* name;
+    std::function<std::filesystem::path(const std::filesystem::path& dir)> setUp;
+    const char* reason;
+};
+
+class AtomicFileWriteFailureTest : public ::testing::TestWithParam<WriteFailure> {};
+
+TEST_P(AtomicFileWriteFailureTest, NamesFileAndReasonAndLeavesTargetAlone) {
+    TempDirectory dir;
+    const auto target = GetParam().setUp(dir.Path());
+    const auto before = NamesIn(dir.Path());
+    std::string error;
+
+    EXPECT_FALSE(AtomicFile::Write(target, std::string_view("{}"), &error));
+    EXPECT_NE(error.find(target.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+    EXPECT_EQ(NamesIn(dir.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AtomicFileWriteFailureTest,
+    ::testing::Values(
+        WriteFailure{"TargetIsFolder",
+                     [](const std::filesystem::path& dir) {
+                         std::filesystem::create_directories(dir / "settings.json" / "inside");
+                         return dir / "settings.json";
+                     },
+                     "Is a directory"},
+        WriteFailure{"ParentIsFile",
+                     [](const std::filesystem::path& dir) {
+                         TextFile::Write(dir / "plain", "keep");
+                         return dir / "plain" / "settings.json";
+                     },
+                     "plain"},
+        WriteFailure{"NoFileName", [](const std::filesystem::path& dir) { return dir / ""; }, "no file"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(AtomicFileTest, ReadingMissingFileNamesIt) {
+    TempDirectory dir;
+    const auto file = dir.Path() / "missing.bin";
+    std::string error;
+
+    EXPECT_FALSE(AtomicFile::ReadAll(file, &error).has_value());
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+}
+
+TEST(AtomicFileTest, MoveAsideKeepsEveryDamagedCopy) {
+    TempDirectory dir;
+    const auto file = dir.Path() / "settings.json";
+    std::string error;
+
+    TextFile::Write(file, "first");
+    const auto firstAside = AtomicFile::MoveAside(file, "damaged", &error);
+    TextFile::Write(file, "second");
+    const auto secondAside = AtomicFile::MoveAside(file, "damaged", &error);
+
+    ASSERT_FALSE(firstAside.empty()) << error;
+    ASSERT_FALSE(secondAside.empty()) << error;
+    EXPECT_NE(firstAside, secondAside);
+    EXPECT_EQ(firstAside.parent_path(), dir.Path());
+    EXPECT_TRUE(std::regex_match(firstAside.filename().string(),
+                                 std::regex(R"(settings\.json\.damaged-\d{8}-\d{6}(-\d+)?)")))
+        << firstAside;
+    EXPECT_EQ(TextFile::Read(firstAside), "first");
+    EXPECT_EQ(TextFile::Read(secondAside), "second");
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(AtomicFileTest, MoveAsideOfMissingFileFailsNamingIt) {
+    TempDirectory dir;
+    const auto file = dir.Path() / "missing.json";
+    std::string error;
+
+    EXPECT_TRUE(AtomicFile::MoveAside(file, "damaged", &error).empty());
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/services/DataDirectory.h"
+#include "tests/engine/services/ScopedEnvironmentVariable.h"
+#include "tests/engine/services/TempDirectory.h"
+#include "tests/engine/services/TextFile.h"
+
+namespace engine {
+namespace {
+
+struct Resolution {
+    const char* name;
+    std::optional<std::string> xdgDataHome;
+    std::optional<std::string> home;
+    std::string expected;  // relative paths are under the current folder
+};
+
+class DataDirectoryResolutionTest : public ::testing::TestWithParam<Resolution> {};
+
+TEST_P(DataDirectoryResolutionTest, PicksTheFirstUsableLocation) {
+    ScopedEnvironmentVariable xdg("XDG_DATA_HOME", GetParam().xdgDataHome);
+    ScopedEnvironmentVariable home("HOME", GetParam().home);
+    DataDirectory::ClearOverride();
+
+    const std::filesystem::path expected(GetParam().expected);
+    EXPECT_EQ(DataDirectory::Path(),
+              expected.is_absolute() ? expected : std::filesystem::current_path() / expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataDirectoryResolutionTest,
+    ::testing::Values(Resolution{"Xdg", "/xdg/data", "/home/p", "/xdg/data/stackfort"},
+                      Resolution{"RelativeXdgIgnored", "data", "/home/p", "/home/p/.local/share/stackfort"},
+                      Resolution{"EmptyXdgIgnored", "", "/home/p", "/home/p/.local/share/stackfort"},
+                      Resolution{"NoXdg", std::nullopt, "/home/p", "/home/p/.local/share/stackfort"},
+                      Resolution{"NothingSet", std::nullopt, std::nullopt, "stackfort-data"},
+                      Resolution{"RelativeHomeIgnored", std::nullopt, "home", "stackfort-data"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(DataDirectoryTest, OverrideWinsAndIsMadeAbsolute) {
+    ScopedEnvironmentVariable xdg("XDG_DATA_HOME", "/xdg/data");
+
+    DataDirectory::SetOverride("/games/stackfort");
+    EXPECT_EQ(DataDirectory::Path(), "/games/stackfort");
+    DataDirectory::SetOverride("saves");
+    EXPECT_EQ(DataDirectory::Path(), std::filesystem::current_path() / "saves");
+    DataDirectory::ClearOverride();
+    EXPECT_EQ(DataDirectory::Path(), "/xdg/data/stackfort");
+}
+
+TEST(DataDirectoryTest, CreateMakesNestedFoldersAndRefusesAFile) {
+    TempDirectory dir;
+    const auto nested = dir.Path() / "a" / "b";
+    std::string error;
+
+    EXPECT_FALSE(DataDirectory::Exists(nested));
+    EXPECT_TRUE(DataDirectory::Create(nested, &error)) << error;
+    EXPECT_TRUE(DataDirectory::Exists(nested));
+    EXPECT_TRUE(DataDirectory::Create(nested, &error)) << error;  // already there
+
+    const auto file = dir.Path() / "file";
+    TextFile::Write(file, "x");
+    EXPECT_FALSE(DataDirectory::Exists(file));
+    EXPECT_FALSE(DataDirectory::Create(file, &error));
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace engine
