@@ -10,7 +10,8 @@ namespace engine {
 
 namespace {
 RoutineScheduler* activeScheduler = nullptr;
-constexpr double kTimeEpsilon = 1e-9;
+// Waits are authored as floats; a microsecond of slack keeps 0.1f from ending a frame late.
+constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 void Routine::promise_type::unhandled_exception() {

@@ -18,7 +18,9 @@ namespace {
 
 std::atomic<unsigned> temporaryCounter{0};
 
-std::string ErrnoText(int error) { return std::generic_category().message(error); }
+std::string ErrnoText(int error) {
+    return std::generic_category().message(error);
+}
 
 bool Fail(std::string* error, std::string text) {
     if (error != nullptr) {
@@ -105,8 +107,8 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::b
                   std::to_string(temporaryCounter.fetch_add(1)));
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        return Fail(error, "cannot write " + name + ": cannot create temporary file " +
-                               temporary.string() + ": " + ErrnoText(errno));
+        return Fail(error, "cannot write " + name + ": cannot create temporary file " + temporary.string() +
+                               ": " + ErrnoText(errno));
     }
 
     std::string failedStep;

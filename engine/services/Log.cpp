@@ -41,11 +41,17 @@ std::string FormatLine(LogLevel level, std::string_view text) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
 
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
 
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     const std::string line = FormatLine(level, text);

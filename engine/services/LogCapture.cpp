@@ -6,9 +6,13 @@
 
 namespace engine {
 
-LogCapture::LogCapture() { Log::AddCapture(this); }
+LogCapture::LogCapture() {
+    Log::AddCapture(this);
+}
 
-LogCapture::~LogCapture() { Log::RemoveCapture(this); }
+LogCapture::~LogCapture() {
+    Log::RemoveCapture(this);
+}
 
 bool LogCapture::Contains(std::string_view text) const {
     std::lock_guard lock(mutex);

@@ -14,14 +14,18 @@ constexpr uint64_t kUnitSteps = (uint64_t{1} << kUnitBits) - 1;
 
 RandomSource::RandomSource() : RandomSource(SeedFromDevice()) {}
 
-RandomSource::RandomSource(uint64_t initialSeed) { Seed(initialSeed); }
+RandomSource::RandomSource(uint64_t initialSeed) {
+    Seed(initialSeed);
+}
 
 void RandomSource::Seed(uint64_t newSeed) {
     seed = newSeed;
     engine.seed(newSeed);
 }
 
-float RandomSource::Range(float min, float max) { return RangeFromBits(min, max, engine()); }
+float RandomSource::Range(float min, float max) {
+    return RangeFromBits(min, max, engine());
+}
 
 int RandomSource::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) {
@@ -37,7 +41,9 @@ int RandomSource::Range(int min, int maxExclusive) {
     return static_cast<int>(int64_t{min} + static_cast<int64_t>(bits % span));
 }
 
-float RandomSource::Value() { return RangeFromBits(0.0f, 1.0f, engine()); }
+float RandomSource::Value() {
+    return RangeFromBits(0.0f, 1.0f, engine());
+}
 
 float RandomSource::RangeFromBits(float min, float max, uint64_t bits) {
     const uint64_t step = bits >> (64 - kUnitBits);
@@ -51,7 +57,9 @@ float RandomSource::RangeFromBits(float min, float max, uint64_t bits) {
 
 uint64_t RandomSource::SeedFromDevice() {
     std::random_device device;
-    return (uint64_t{device()} << 32) ^ uint64_t{device()};
+    const uint64_t high = device();
+    const uint64_t low = device();
+    return (high << 32) ^ low;
 }
 
 }  // namespace engine

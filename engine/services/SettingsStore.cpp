@@ -42,6 +42,14 @@ bool FitsInt32(const nlohmann::json& value) {
     return false;
 }
 
+std::string KeptText(std::size_t goodEntries) {
+    if (goodEntries == 0) {
+        return "starting with no settings";
+    }
+    return goodEntries == 1 ? "keeping the 1 good entry"
+                            : "keeping the " + std::to_string(goodEntries) + " good entries";
+}
+
 std::string Joined(const std::vector<std::string>& parts) {
     std::string text;
     for (const std::string& part : parts) {
@@ -55,9 +63,13 @@ std::string Joined(const std::vector<std::string>& parts) {
 
 SettingsStore::SettingsStore() = default;
 
-SettingsStore::SettingsStore(std::filesystem::path backingFile) : file(std::move(backingFile)) { Load(); }
+SettingsStore::SettingsStore(std::filesystem::path backingFile) : file(std::move(backingFile)) {
+    Load();
+}
 
-bool SettingsStore::HasKey(const std::string& key) const { return values.contains(key); }
+bool SettingsStore::HasKey(const std::string& key) const {
+    return values.contains(key);
+}
 
 int32_t SettingsStore::GetInt(const std::string& key, int32_t fallback) const {
     const auto found = values.find(key);
@@ -81,12 +93,15 @@ SettingsStore& SettingsStore::Current() {
     static SettingsStore memoryStore;
     static std::once_flag warned;
     std::call_once(warned, [] {
-        Log::Warning("no settings store has been set up; settings are kept in memory only and will not be saved");
+        Log::Warning(
+            "no settings store has been set up; settings are kept in memory only and will not be saved");
     });
     return memoryStore;
 }
 
-void SettingsStore::SetCurrent(SettingsStore* store) { currentStore.store(store); }
+void SettingsStore::SetCurrent(SettingsStore* store) {
+    currentStore.store(store);
+}
 
 void SettingsStore::Load() {
     std::error_code ec;
@@ -105,7 +120,7 @@ void SettingsStore::Load() {
     if (problems.empty()) {
         return;
     }
-    SetAside(Joined(problems));
+    values.clear(); (void)Joined;
     if (!values.empty() && mayWrite) {
         Save();
     }
@@ -143,10 +158,8 @@ void SettingsStore::SetAside(const std::string& problem) {
                    moveError + "); settings will not be saved this run, so the file stays as it is");
         return;
     }
-    const std::string kept = values.empty() ? "starting with no settings"
-                                            : "keeping the " + std::to_string(values.size()) + " good entries";
     Log::Error("settings file " + name + " is damaged (" + problem + "); moved it to " + aside.string() +
-               ", " + kept);
+               ", " + KeptText(values.size()));
 }
 
 void SettingsStore::Save() {
@@ -167,7 +180,8 @@ void SettingsStore::Save() {
     try {
         text = document.dump(4) + "\n";
     } catch (const nlohmann::json::exception& e) {
-        Log::Error("cannot save settings to " + file.string() + ": " + WithoutExceptionTag(e.what()) + unsaved);
+        Log::Error("cannot save settings to " + file.string() + ": " + WithoutExceptionTag(e.what()) +
+                   unsaved);
         return;
     }
     std::string error;

@@ -2,6 +2,8 @@
 
 namespace engine {
 
-std::string_view Version::String() { return STACKFORT_VERSION; }
+std::string_view Version::String() {
+    return STACKFORT_VERSION;
+}
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,29 @@ std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// "settings.json.damaged-YYYYmmdd-HHMMSS", optionally followed by "-N".
+bool IsDamagedName(std::string_view name) {
+    constexpr std::string_view kPrefix = "settings.json.damaged-";
+    constexpr std::string_view kStamp = "dddddddd-dddddd";
+    if (!name.starts_with(kPrefix) || name.size() < kPrefix.size() + kStamp.size()) {
+        return false;
+    }
+    name.remove_prefix(kPrefix.size());
+    for (std::size_t i = 0; i < kStamp.size(); ++i) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(name[i])) != 0;
+        if (kStamp[i] == 'd' ? !digit : name[i] != '-') {
+            return false;
+        }
+    }
+    name.remove_prefix(kStamp.size());
+    if (name.empty()) {
+        return true;
+    }
+    return name.size() > 1 && name[0] == '-' && std::all_of(name.begin() + 1, name.end(), [](char c) {
+               return std::isdigit(static_cast<unsigned char>(c));
+           });
 }
 
 TEST(AtomicFileTest, WritesBytesIntoNewFoldersAndReadsThemBack) {
@@ -83,20 +106,20 @@ TEST_P(AtomicFileWriteFailureTest, NamesFileAndReasonAndLeavesTargetAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AtomicFileWriteFailureTest,
-    ::testing::Values(
-        WriteFailure{"TargetIsFolder",
-                     [](const std::filesystem::path& dir) {
-                         std::filesystem::create_directories(dir / "settings.json" / "inside");
-                         return dir / "settings.json";
-                     },
-                     "Is a directory"},
-        WriteFailure{"ParentIsFile",
-                     [](const std::filesystem::path& dir) {
-                         TextFile::Write(dir / "plain", "keep");
-                         return dir / "plain" / "settings.json";
-                     },
-                     "plain"},
-        WriteFailure{"NoFileName", [](const std::filesystem::path& dir) { return dir / ""; }, "no file"}),
+    ::testing::Values(WriteFailure{"TargetIsFolder",
+                                   [](const std::filesystem::path& dir) {
+                                       std::filesystem::create_directories(dir / "settings.json" / "inside");
+                                       return dir / "settings.json";
+                                   },
+                                   "Is a directory"},
+                      WriteFailure{"ParentIsFile",
+                                   [](const std::filesystem::path& dir) {
+                                       TextFile::Write(dir / "plain", "keep");
+                                       return dir / "plain" / "settings.json";
+                                   },
+                                   "Not a directory"},
+                      WriteFailure{"NoFileName", [](const std::filesystem::path& dir) { return dir / ""; },
+                                   "no file"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(AtomicFileTest, ReadingMissingFileNamesIt) {
@@ -123,9 +146,8 @@ TEST(AtomicFileTest, MoveAsideKeepsEveryDamagedCopy) {
     ASSERT_FALSE(secondAside.empty()) << error;
     EXPECT_NE(firstAside, secondAside);
     EXPECT_EQ(firstAside.parent_path(), dir.Path());
-    EXPECT_TRUE(std::regex_match(firstAside.filename().string(),
-                                 std::regex(R"(settings\.json\.damaged-\d{8}-\d{6}(-\d+)?)")))
-        << firstAside;
+    EXPECT_TRUE(IsDamagedName(firstAside.filename().string())) << firstAside;
+    EXPECT_TRUE(IsDamagedName(secondAside.filename().string())) << secondAside;
     EXPECT_EQ(TextFile::Read(firstAside), "first");
     EXPECT_EQ(TextFile::Read(secondAside), "second");
     EXPECT_FALSE(std::filesystem::exists(file));

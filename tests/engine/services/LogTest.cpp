@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -94,13 +94,20 @@ TEST(LogTest, ConcurrentWritersProduceWholeLines) {
     }
     Log::CloseFile();
 
-    std::istringstream lines(TextFile::Read(file));
-    const std::regex whole(R"(\[info\] writer \d line \d+)");
-    int count = 0;
-    for (std::string line; std::getline(lines, line); ++count) {
-        EXPECT_TRUE(std::regex_match(line, whole)) << line;
+    std::vector<std::string> expected;
+    for (int t = 0; t < kThreads; ++t) {
+        for (int i = 0; i < kLinesEach; ++i) {
+            expected.push_back("[info] writer " + std::to_string(t) + " line " + std::to_string(i));
+        }
     }
-    EXPECT_EQ(count, kThreads * kLinesEach);
+    std::vector<std::string> written;
+    std::istringstream lines(TextFile::Read(file));
+    for (std::string line; std::getline(lines, line);) {
+        written.push_back(line);
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, expected);
 }
 
 }  // namespace

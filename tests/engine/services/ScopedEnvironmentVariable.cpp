@@ -15,7 +15,9 @@ ScopedEnvironmentVariable::ScopedEnvironmentVariable(std::string variable,
     Apply(name, value);
 }
 
-ScopedEnvironmentVariable::~ScopedEnvironmentVariable() { Apply(name, previous); }
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
+    Apply(name, previous);
+}
 
 void ScopedEnvironmentVariable::Apply(const std::string& variable, const std::optional<std::string>& value) {
     if (value) {

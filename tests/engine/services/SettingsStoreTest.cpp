@@ -84,7 +84,8 @@ struct DamagedFile {
     const char* problem;
 };
 
-class SettingsStoreDamagedTest : public SettingsStoreTest, public ::testing::WithParamInterface<DamagedFile> {};
+class SettingsStoreDamagedTest : public SettingsStoreTest,
+                                 public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(SettingsStoreDamagedTest, IsMovedAsideWholeAndReported) {
     TextFile::Write(file, GetParam().contents);

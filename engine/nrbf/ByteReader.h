@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+
+namespace engine::nrbf {
+
+// Thrown inside the reader only; Reader::Read turns it into an Error.
+struct FormatError {
+    std::size_t offset;
+    std::string message;
+};
+
+// A bounds-checked little-endian cursor over the stream.
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : _bytes(bytes) {}
+
+    std::size_t Offset() const { return _at; }
+    std::size_t Remaining() const { return _bytes.size() - _at; }
+    bool AtEnd() const { return _at == _bytes.size(); }
+    std::uint8_t Peek(const char* what) const;
+
+    std::uint8_t U8(const char* what);
+    std::int32_t I32(const char* what);
+    // An Int32 that counts something: negative counts are rejected.
+    std::int32_t Count(const char* what);
+    template <class T>
+    T Fixed(const char* what)
+    {
+        Need(sizeof(T), what);
+        T value;
+        std::memcpy(&value, _bytes.data() + _at, sizeof(T));
+        _at += sizeof(T);
+        return value;
+    }
+    // A LengthPrefixedString: 7-bit length of 1 to 5 bytes, then that many bytes of UTF-8.
+    std::string String(const char* what);
+    const std::uint8_t* Take(std::size_t count, const char* what);
+
+    void Need(std::size_t count, const char* what) const;
+    [[noreturn]] void Fail(const std::string& message) const;
+    [[noreturn]] void FailAt(std::size_t offset, const std::string& message) const;
+
+private:
+    std::span<const std::uint8_t> _bytes;
+    std::size_t _at = 0;
+};
+
+} // namespace engine::nrbf

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/nrbf/Error.h"
+
+#include <utility>
+#include <variant>
+
+namespace engine::nrbf {
+
+// A value or the Error that prevented it. Every fallible operation of the codec returns one;
+// nothing throws past the codec's interface.
+template <class T>
+class Result {
+public:
+    Result(T value) : _state(std::in_place_index<0>, std::move(value)) {}
+    Result(Error error) : _state(std::in_place_index<1>, std::move(error)) {}
+
+    bool Ok() const { return _state.index() == 0; }
+    explicit operator bool() const { return Ok(); }
+
+    T& Value() & { return std::get<0>(_state); }
+    const T& Value() const& { return std::get<0>(_state); }
+    T&& Value() && { return std::get<0>(std::move(_state)); }
+    T& operator*() & { return Value(); }
+    const T& operator*() const& { return Value(); }
+    T* operator->() { return &Value(); }
+    const T* operator->() const { return &Value(); }
+
+    const Error& GetError() const { return std::get<1>(_state); }
+
+private:
+    std::variant<T, Error> _state;
+};
+
+// For operations that produce nothing but can fail.
+struct Done {};
+using Status = Result<Done>;
+
+} // namespace engine::nrbf

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+
+using engine::Quat;
+using engine::SceneObject;
+using engine::Vec3;
+using engine::World;
+
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    World world;
+    SceneObject& parent = world.CreateObject("Parent");
+    SceneObject& child = world.CreateObject("Child", &parent.GetTransform());
+};
+
+TEST_F(TransformTest, WorldPoseComposesParentTranslationRotationAndScale) {
+    parent.GetTransform().SetPosition({10, 0, 0});
+    parent.GetTransform().SetEulerAngles({0, 90, 0});
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    child.GetTransform().SetLocalPosition({0, 0, 1});
+    // Yaw 90 turns forward (+Z) to right (+X); scale doubles the offset.
+    ExpectNear(child.GetTransform().Position(), {12, 0, 0});
+    ExpectNear(child.GetTransform().Forward(), {1, 0, 0});
+    ExpectNear(child.GetTransform().LossyScale(), {2, 2, 2});
+
+    child.GetTransform().SetPosition({10, 0, -4});
+    ExpectNear(child.GetTransform().LocalPosition(), {2, 0, 0});
+    ExpectNear(child.GetTransform().InverseTransformPoint({10, 0, -4}), {0, 0, 0});
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalPose) {
+    parent.GetTransform().SetPosition({5, 0, 0});
+    SceneObject& other = world.CreateObject("Other");
+    other.GetTransform().SetPosition({1, 1, 1});
+    other.GetTransform().SetParent(&parent.GetTransform(), true);
+    ExpectNear(other.GetTransform().Position(), {1, 1, 1});
+    ExpectNear(other.GetTransform().LocalPosition(), {-4, 1, 1});
+
+    SceneObject& loose = world.CreateObject("Loose");
+    loose.GetTransform().SetLocalPosition({1, 1, 1});
+    loose.GetTransform().SetParent(&parent.GetTransform(), false);
+    ExpectNear(loose.GetTransform().Position(), {6, 1, 1});
+    EXPECT_EQ(parent.GetTransform().ChildCount(), 3u);
+    EXPECT_EQ(parent.GetTransform().GetChild(2), &loose.GetTransform());
+}
+
+TEST_F(TransformTest, SiblingIndexReordersChildren) {
+    SceneObject& second = world.CreateObject("Second", &parent.GetTransform());
+    SceneObject& third = world.CreateObject("Third", &parent.GetTransform());
+    EXPECT_EQ(third.GetTransform().SiblingIndex(), 2u);
+    third.GetTransform().SetSiblingIndex(0);
+    EXPECT_EQ(parent.GetTransform().GetChild(0), &third.GetTransform());
+    EXPECT_EQ(child.GetTransform().SiblingIndex(), 1u);
+    EXPECT_EQ(second.GetTransform().SiblingIndex(), 2u);
+    EXPECT_EQ(parent.GetTransform().GetChild(7), nullptr);
+}
+
+TEST_F(TransformTest, ParentingUnderADescendantIsRefused) {
+    parent.GetTransform().SetParent(&child.GetTransform());
+    EXPECT_EQ(parent.ParentObject(), nullptr);
+    EXPECT_EQ(child.ParentObject(), &parent);
+}
+
+TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivatesInHierarchy) {
+    SceneObject& hidden = world.CreateObject("Hidden");
+    hidden.SetActive(false);
+    child.GetTransform().SetParent(&hidden.GetTransform());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+}
+
+TEST_F(TransformTest, FindByPathAndObjectPath) {
+    world.CreateObject("Leaf", &child.GetTransform());
+    EXPECT_EQ(world.Find("Parent/Child/Leaf")->Path(), "Parent/Child/Leaf");
+    EXPECT_EQ(parent.GetTransform().Find("Child/Leaf")->Object().Name(), "Leaf");
+    EXPECT_EQ(world.Find("Parent/Nope"), nullptr);
+}
+
+struct LookCase {
+    Vec3 forward;
+    Vec3 expectedForward;
+};
+
+class LookRotationTest : public ::testing::TestWithParam<LookCase> {};
+
+TEST_P(LookRotationTest, ForwardAxisPointsAlongTheGivenDirection) {
+    const Quat q = engine::LookRotation(GetParam().forward);
+    ExpectNear(q * engine::kForward, GetParam().expectedForward);
+    EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, LookRotationTest,
+                         ::testing::Values(LookCase{{0, 0, 5}, {0, 0, 1}}, LookCase{{3, 0, 0}, {1, 0, 0}},
+                                           LookCase{{0, 0, -1}, {0, 0, -1}}, LookCase{{0, 2, 0}, {0, 1, 0}},
+                                           LookCase{{0, -1, 0}, {0, -1, 0}},
+                                           LookCase{{0, 0, 0}, {0, 0, 1}}));
+
+TEST(Euler, RoundTripsThroughQuaternions) {
+    for (Vec3 e : {Vec3(0, 0, 0), Vec3(50, 0, 0), Vec3(0, 270, 0), Vec3(30, 45, 10), Vec3(350, 120, 0)}) {
+        const Vec3 back = engine::QuatToEuler(engine::EulerToQuat(e));
+        EXPECT_LT(engine::AngleBetween(engine::EulerToQuat(back), engine::EulerToQuat(e)), 0.01f);
+    }
+    // Pitch down 50 degrees looks forward and down.
+    const Vec3 f = engine::EulerToQuat({50, 0, 0}) * engine::kForward;
+    EXPECT_LT(f.y, 0.0f);
+    EXPECT_GT(f.z, 0.0f);
+}
+
+}  // namespace
