@@ -120,7 +120,7 @@ void SettingsStore::Load() {
     if (problems.empty()) {
         return;
     }
-    values.clear(); (void)Joined;
+    SetAside(Joined(problems));
     if (!values.empty() && mayWrite) {
         Save();
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,10 @@ struct WriteFailure {
     std::function<std::filesystem::path(const std::filesystem::path& dir)> setUp;
     const char* reason;
 };
+
+void PrintTo(const WriteFailure& failure, std::ostream* out) {
+    *out << failure.name;
+}
 
 class AtomicFileWriteFailureTest : public ::testing::TestWithParam<WriteFailure> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/services/DataDirectory.h"
@@ -17,6 +18,10 @@ struct Resolution {
     std::optional<std::string> home;
     std::string expected;  // relative paths are under the current folder
 };
+
+void PrintTo(const Resolution& resolution, std::ostream* out) {
+    *out << resolution.name;
+}
 
 class DataDirectoryResolutionTest : public ::testing::TestWithParam<Resolution> {};
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "engine/services/Random.h"
@@ -54,6 +55,10 @@ struct FloatBounds {
     float min;
     float max;
 };
+
+void PrintTo(const FloatBounds& bounds, std::ostream* out) {
+    *out << bounds.min << " .. " << bounds.max;
+}
 
 class RandomFloatBoundsTest : public ::testing::TestWithParam<FloatBounds> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,10 @@ struct DamagedFile {
     std::string contents;
     const char* problem;
 };
+
+void PrintTo(const DamagedFile& damaged, std::ostream* out) {
+    *out << damaged.name;
+}
 
 class SettingsStoreDamagedTest : public SettingsStoreTest,
                                  public ::testing::WithParamInterface<DamagedFile> {};
