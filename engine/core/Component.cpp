@@ -23,8 +23,6 @@ bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_ != nullptr && object_->ActiveInHierarchy();
 }
 
-std::weak_ptr<void> Component::LifeToken() const { return object_->LifeToken(); }
-
 RoutineHandle Component::StartRoutine(Routine routine) {
     World* world = object_ != nullptr ? object_->GetWorld() : nullptr;
     if (world == nullptr || !object_->ActiveInHierarchy() || destroyed_) {

@@ -36,7 +36,8 @@ public:
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return started_; }
     bool IsDestroyed() const { return destroyed_; }
-    std::weak_ptr<void> LifeToken() const;
+    // Expires when this component is deleted: removed alone, or with its object.
+    std::weak_ptr<void> LifeToken() const { return lifeToken_; }
 
     template <class T>
     T* GetComponent() const;
@@ -79,6 +80,7 @@ private:
     bool destroyed_ = false;
     bool startQueued_ = false;
     std::uint64_t sequence_ = 0;  // creation order, for stable ordering
+    std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
 };
 
 // CRTP base giving a component its clone and registered name. `T::kTypeName` must exist.

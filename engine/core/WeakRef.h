@@ -3,8 +3,9 @@
 
 namespace engine {
 
-// A reference to an object or component that reads as null once its object is deleted
-// (destruction is deferred to the end of the frame; IsDestroyed() tells before that).
+// A reference to an object or component that reads as null once it is deleted (a component
+// also when it is removed alone; destruction is deferred to the end of the frame, IsDestroyed()
+// tells before that).
 template <class T>
 class WeakRef {
 public:

@@ -19,6 +19,9 @@ World::World() {
 }
 
 World::~World() {
+    while (!plugins_.empty()) {
+        plugins_.pop_back();
+    }
     routines_.StopAll();
     // Tear down without running hooks: the game is gone, only memory is released.
     live_.clear();

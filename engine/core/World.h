@@ -98,7 +98,33 @@ public:
     std::vector<SceneObject*> AllObjects(bool includeInactive = true) const;
     std::size_t LiveComponentCount() const { return liveCount_; }
 
+    // State a plug-in keeps per world (the tween manager, for one): made on first use as
+    // T(World&) and destroyed with the world, newest first, while its objects still exist.
+    template <class T>
+    T& Plugin() {
+        const void* key = PluginKey<T>();
+        for (const auto& slot : plugins_) {
+            if (slot.key == key) {
+                return *static_cast<T*>(slot.object.get());
+            }
+        }
+        auto object = std::make_shared<T>(*this);
+        T& ref = *object;
+        plugins_.push_back(PluginSlot{key, std::move(object)});
+        return ref;
+    }
+
 private:
+    template <class T>
+    static const void* PluginKey() {
+        static const char key = 0;
+        return &key;
+    }
+    struct PluginSlot {
+        const void* key;
+        std::shared_ptr<void> object;
+    };
+
     friend class SceneObject;
     friend class Component;
     friend class Transform;
@@ -142,6 +168,7 @@ private:
     bool inFrame_ = false;
     Clock clock_;
     RoutineScheduler routines_;
+    std::vector<PluginSlot> plugins_;
 };
 
 }  // namespace engine

@@ -2,8 +2,7 @@
 
 namespace engine::nrbf {
 
-ArrayObject ArrayObject::Single(MemberType elementType, std::vector<Value> elements)
-{
+ArrayObject ArrayObject::Single(MemberType elementType, std::vector<Value> elements) {
     ArrayObject array;
     array.lengths = {static_cast<std::int32_t>(elements.size())};
     array.elementType = std::move(elementType);
@@ -11,8 +10,7 @@ ArrayObject ArrayObject::Single(MemberType elementType, std::vector<Value> eleme
     return array;
 }
 
-bool ArrayObject::HasShortForm() const
-{
+bool ArrayObject::HasShortForm() const {
     if (shape != BinaryArrayType::Single || lengths.size() != 1) {
         return false;
     }
@@ -20,4 +18,4 @@ bool ArrayObject::HasShortForm() const
     return kind == BinaryType::Primitive || kind == BinaryType::String || kind == BinaryType::Object;
 }
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

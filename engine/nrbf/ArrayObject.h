@@ -14,14 +14,14 @@ namespace engine::nrbf {
 // array as a BinaryArray.
 struct ArrayObject {
     BinaryArrayType shape = BinaryArrayType::Single;
-    std::vector<std::int32_t> lengths;     // one per dimension
-    std::vector<std::int32_t> lowerBounds; // one per dimension for the *Offset shapes, else empty
+    std::vector<std::int32_t> lengths;      // one per dimension
+    std::vector<std::int32_t> lowerBounds;  // one per dimension for the *Offset shapes, else empty
     MemberType elementType;
-    std::vector<Value> elements; // row-major
+    std::vector<Value> elements;  // row-major
 
     static ArrayObject Single(MemberType elementType, std::vector<Value> elements);
 
     bool HasShortForm() const;
 };
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

@@ -8,43 +8,20 @@ namespace engine::nrbf {
 
 static_assert(std::endian::native == std::endian::little, "the stream is little-endian, as is every target");
 
-void ByteReader::Need(std::size_t count, const char* what) const
-{
-    if (count > Remaining()) {
-        Fail(std::string("the stream ends inside ") + what + " (" + std::to_string(count) + " bytes needed, "
-            + std::to_string(Remaining()) + " left)");
-    }
+void ByteReader::FailShort(std::size_t count, const char* what) const {
+    Fail(std::string("the stream ends inside ") + what + " (" + std::to_string(count) + " bytes needed, " +
+         std::to_string(Remaining()) + " left)");
 }
 
-void ByteReader::Fail(const std::string& message) const
-{
+void ByteReader::Fail(const std::string& message) const {
     throw FormatError{_at, message};
 }
 
-void ByteReader::FailAt(std::size_t offset, const std::string& message) const
-{
+void ByteReader::FailAt(std::size_t offset, const std::string& message) const {
     throw FormatError{offset, message};
 }
 
-std::uint8_t ByteReader::Peek(const char* what) const
-{
-    Need(1, what);
-    return _bytes[_at];
-}
-
-std::uint8_t ByteReader::U8(const char* what)
-{
-    Need(1, what);
-    return _bytes[_at++];
-}
-
-std::int32_t ByteReader::I32(const char* what)
-{
-    return Fixed<std::int32_t>(what);
-}
-
-std::int32_t ByteReader::Count(const char* what)
-{
+std::int32_t ByteReader::Count(const char* what) {
     const std::size_t start = _at;
     const std::int32_t count = I32(what);
     if (count < 0) {
@@ -53,16 +30,14 @@ std::int32_t ByteReader::Count(const char* what)
     return count;
 }
 
-const std::uint8_t* ByteReader::Take(std::size_t count, const char* what)
-{
+const std::uint8_t* ByteReader::Take(std::size_t count, const char* what) {
     Need(count, what);
     const std::uint8_t* start = _bytes.data() + _at;
     _at += count;
     return start;
 }
 
-std::string ByteReader::String(const char* what)
-{
+std::string ByteReader::String(const char* what) {
     const std::size_t start = _at;
     std::uint32_t length = 0;
     for (int i = 0;; ++i) {
@@ -81,8 +56,9 @@ std::string ByteReader::String(const char* what)
         }
     }
     if (length > Remaining()) {
-        FailAt(start, std::string("the length of ") + what + " (" + std::to_string(length)
-            + " bytes) exceeds the rest of the stream (" + std::to_string(Remaining()) + " bytes)");
+        FailAt(start, std::string("the length of ") + what + " (" + std::to_string(length) +
+                          " bytes) exceeds the rest of the stream (" + std::to_string(Remaining()) +
+                          " bytes)");
     }
     const auto* bytes = Take(length, what);
     std::string text(reinterpret_cast<const char*>(bytes), length);
@@ -92,4 +68,4 @@ std::string ByteReader::String(const char* what)
     return text;
 }
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

@@ -22,15 +22,21 @@ public:
     std::size_t Offset() const { return _at; }
     std::size_t Remaining() const { return _bytes.size() - _at; }
     bool AtEnd() const { return _at == _bytes.size(); }
-    std::uint8_t Peek(const char* what) const;
+    std::uint8_t Peek(const char* what) const {
+        Need(1, what);
+        return _bytes[_at];
+    }
+    const std::uint8_t* Here() const { return _bytes.data() + _at; }
 
-    std::uint8_t U8(const char* what);
-    std::int32_t I32(const char* what);
+    std::uint8_t U8(const char* what) {
+        Need(1, what);
+        return _bytes[_at++];
+    }
+    std::int32_t I32(const char* what) { return Fixed<std::int32_t>(what); }
     // An Int32 that counts something: negative counts are rejected.
     std::int32_t Count(const char* what);
     template <class T>
-    T Fixed(const char* what)
-    {
+    T Fixed(const char* what) {
         Need(sizeof(T), what);
         T value;
         std::memcpy(&value, _bytes.data() + _at, sizeof(T));
@@ -41,13 +47,19 @@ public:
     std::string String(const char* what);
     const std::uint8_t* Take(std::size_t count, const char* what);
 
-    void Need(std::size_t count, const char* what) const;
+    void Need(std::size_t count, const char* what) const {
+        if (count > Remaining()) {
+            FailShort(count, what);
+        }
+    }
     [[noreturn]] void Fail(const std::string& message) const;
     [[noreturn]] void FailAt(std::size_t offset, const std::string& message) const;
 
 private:
+    [[noreturn]] void FailShort(std::size_t count, const char* what) const;
+
     std::span<const std::uint8_t> _bytes;
     std::size_t _at = 0;
 };
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

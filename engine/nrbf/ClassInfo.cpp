@@ -2,8 +2,7 @@
 
 namespace engine::nrbf {
 
-std::optional<std::size_t> ClassInfo::FindMember(std::string_view memberName) const
-{
+std::optional<std::size_t> ClassInfo::FindMember(std::string_view memberName) const {
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (members[i].name == memberName) {
             return i;
@@ -12,4 +11,4 @@ std::optional<std::size_t> ClassInfo::FindMember(std::string_view memberName) co
     return std::nullopt;
 }
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

@@ -19,7 +19,7 @@ struct MemberInfo {
 // The description of a class as the stream records it. Objects of one class share one
 // ClassInfo, which is what lets the writer describe a class once and refer to it after.
 struct ClassInfo {
-    std::string libraryName; // empty for a system class (the core library's)
+    std::string libraryName;  // empty for a system class (the core library's)
     std::string name;
     std::vector<MemberInfo> members;
 
@@ -29,4 +29,4 @@ struct ClassInfo {
     bool operator==(const ClassInfo&) const = default;
 };
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

@@ -2,8 +2,7 @@
 
 namespace engine::nrbf {
 
-const Value* ClassObject::Find(std::string_view memberName) const
-{
+const Value* ClassObject::Find(std::string_view memberName) const {
     if (!info) {
         return nullptr;
     }
@@ -14,9 +13,8 @@ const Value* ClassObject::Find(std::string_view memberName) const
     return &values[*index];
 }
 
-Value* ClassObject::Find(std::string_view memberName)
-{
+Value* ClassObject::Find(std::string_view memberName) {
     return const_cast<Value*>(static_cast<const ClassObject&>(*this).Find(memberName));
 }
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

@@ -21,4 +21,4 @@ struct ClassObject {
     Value* Find(std::string_view memberName);
 };
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

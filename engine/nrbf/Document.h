@@ -43,6 +43,9 @@ public:
 
     void Reserve(std::size_t objects) { _objects.reserve(objects); }
 
+    // Whether an object may stand where a value of that member type is expected.
+    static bool Fits(const MemberType& type, const Object& object);
+
 private:
     template <class T>
     const T* Get(ObjectRef ref) const;
@@ -51,4 +54,4 @@ private:
     std::optional<ObjectRef> _root;
 };
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

@@ -79,4 +79,4 @@ std::string_view PrimitiveTypeName(PrimitiveType type);
 // The run time's full type name of a primitive, as generic type arguments spell it ("System.Int32").
 std::string_view PrimitiveSystemTypeName(PrimitiveType type);
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

@@ -2,12 +2,11 @@
 
 namespace engine::nrbf {
 
-std::string Error::ToString() const
-{
+std::string Error::ToString() const {
     if (!offset) {
         return message;
     }
     return "at byte " + std::to_string(*offset) + ": " + message;
 }
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

@@ -16,4 +16,4 @@ struct Error {
     std::string ToString() const;
 };
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

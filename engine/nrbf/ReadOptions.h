@@ -27,4 +27,4 @@ struct ReadOptions {
     bool allowTrailingBytes = false;
 };
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

@@ -16,4 +16,4 @@ public:
     static Result<Document> Read(std::span<const std::uint8_t> bytes, const ReadOptions& options = {});
 };
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

@@ -36,4 +36,4 @@ private:
 struct Done {};
 using Status = Result<Done>;
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

@@ -46,18 +46,20 @@ private:
 
     std::shared_ptr<const ClassInfo> ReadTypedClassInfo(std::int32_t& objectId, bool system);
     std::shared_ptr<const ClassInfo> ReadUntypedClassInfo(std::int32_t& objectId, bool system);
+    std::shared_ptr<ClassInfo> ReadClassNames(std::int32_t& objectId);
     void ReadMemberTypes(std::vector<MemberInfo>& members);
-    MemberType ReadAdditionalInfo(BinaryType binaryType, const std::string& forWhat);
+    MemberType ReadAdditionalInfo(BinaryType binaryType);
     PrimitiveType ReadPrimitiveType(const char* what);
     std::string LibraryName(std::int32_t libraryId, std::size_t offset) const;
     std::vector<MemberType> ResolveMemberTypes(const std::string& library, const std::string& name,
-        const std::vector<std::string>& memberNames, std::size_t offset) const;
+                                               const std::vector<std::string>& memberNames,
+                                               std::size_t offset) const;
 
     std::vector<Value> ReadMembers(const ClassInfo& info, std::uint32_t owner, int depth);
     void ReadElements(const MemberType& elementType, std::size_t count, std::uint32_t owner, int depth,
-        std::vector<Value>& elements);
-    ValueRecord ReadValueRecord(const MemberType& expected, std::uint32_t owner, std::uint32_t slot, int depth,
-        bool inArray);
+                      std::vector<Value>& elements);
+    ValueRecord ReadValueRecord(const MemberType& expected, std::uint32_t owner, std::uint32_t slot,
+                                int depth, bool inArray);
     Value ReadPrimitive(PrimitiveType type);
     void ReadChars(std::size_t count, std::vector<Value>& out);
 
@@ -66,7 +68,7 @@ private:
     void Charge(std::size_t values, std::size_t offset);
     void CheckDepth(int depth, std::size_t offset) const;
     void CheckAccepts(const MemberType& expected, std::uint32_t target, std::size_t offset,
-        const std::string& where) const;
+                      std::uint32_t owner, std::uint32_t slot) const;
     std::string Describe(std::uint32_t owner, std::uint32_t slot) const;
     void ResolveReferences();
 
@@ -81,4 +83,4 @@ private:
     std::int32_t _rootId = 0;
 };
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

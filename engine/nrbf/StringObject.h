@@ -9,4 +9,4 @@ struct StringObject {
     std::string value;
 };
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

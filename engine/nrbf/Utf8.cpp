@@ -1,9 +1,10 @@
 #include "engine/nrbf/Utf8.h"
 
+#include <cstring>
+
 namespace engine::nrbf {
 
-std::size_t Utf8::Decode(const std::uint8_t* bytes, std::size_t available, char32_t& codePoint)
-{
+std::size_t Utf8::Decode(const std::uint8_t* bytes, std::size_t available, char32_t& codePoint) {
     if (available == 0) {
         return 0;
     }
@@ -44,11 +45,19 @@ std::size_t Utf8::Decode(const std::uint8_t* bytes, std::size_t available, char3
     return length;
 }
 
-bool Utf8::IsValid(std::string_view text)
-{
+bool Utf8::IsValid(std::string_view text) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     std::size_t at = 0;
     while (at < text.size()) {
+        // Names are long and ASCII: skip 32 such bytes at a time.
+        if (at + 32 <= text.size()) {
+            std::uint64_t words[4];
+            std::memcpy(words, bytes + at, sizeof words);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) == 0) {
+                at += 32;
+                continue;
+            }
+        }
         if (bytes[at] < 0x80) {
             ++at;
             continue;
@@ -63,8 +72,7 @@ bool Utf8::IsValid(std::string_view text)
     return true;
 }
 
-void Utf8::Append(std::string& out, char32_t codePoint)
-{
+void Utf8::Append(std::string& out, char32_t codePoint) {
     if (codePoint < 0x80) {
         out.push_back(static_cast<char>(codePoint));
     } else if (codePoint < 0x800) {
@@ -82,4 +90,4 @@ void Utf8::Append(std::string& out, char32_t codePoint)
     }
 }
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

@@ -17,4 +17,4 @@ public:
     static void Append(std::string& out, char32_t codePoint);
 };
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

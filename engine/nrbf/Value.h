@@ -23,6 +23,8 @@ struct Char {
 // A decimal in the invariant text form the stream carries ("-12.50").
 struct Decimal {
     std::string text;
+    // The invariant form the run time writes: optional minus, digits, optional fraction.
+    static bool IsWellFormed(const std::string& text);
     bool operator==(const Decimal&) const = default;
 };
 
@@ -50,15 +52,13 @@ struct ObjectRef {
 class Value {
 public:
     using Data = std::variant<Null, bool, std::uint8_t, std::int8_t, Char, std::int16_t, std::uint16_t,
-        std::int32_t, std::uint32_t, std::int64_t, std::uint64_t, float, double, Decimal, DateTime, TimeSpan,
-        ObjectRef>;
+                              std::int32_t, std::uint32_t, std::int64_t, std::uint64_t, float, double,
+                              Decimal, DateTime, TimeSpan, ObjectRef>;
 
     Value() = default;
     template <class T>
-        requires std::constructible_from<Data, T> && (!std::same_as<std::remove_cvref_t<T>, char>)
-    Value(T&& value) : _data(std::forward<T>(value))
-    {
-    }
+    requires std::constructible_from<Data, T> &&(!std::same_as<std::remove_cvref_t<T>, char>)Value(T&& value)
+        : _data(std::forward<T>(value)) {}
 
     const Data& Raw() const { return _data; }
     bool IsNull() const { return std::holds_alternative<Null>(_data); }
@@ -68,8 +68,7 @@ public:
     std::optional<PrimitiveType> Primitive() const;
 
     template <class T>
-    const T* As() const
-    {
+    const T* As() const {
         return std::get_if<T>(&_data);
     }
     const ObjectRef* AsRef() const { return As<ObjectRef>(); }
@@ -85,24 +84,39 @@ private:
 };
 
 template <class T>
-constexpr std::optional<PrimitiveType> PrimitiveTypeOf()
-{
-    if constexpr (std::same_as<T, bool>) return PrimitiveType::Boolean;
-    else if constexpr (std::same_as<T, std::uint8_t>) return PrimitiveType::Byte;
-    else if constexpr (std::same_as<T, std::int8_t>) return PrimitiveType::SByte;
-    else if constexpr (std::same_as<T, Char>) return PrimitiveType::Char;
-    else if constexpr (std::same_as<T, std::int16_t>) return PrimitiveType::Int16;
-    else if constexpr (std::same_as<T, std::uint16_t>) return PrimitiveType::UInt16;
-    else if constexpr (std::same_as<T, std::int32_t>) return PrimitiveType::Int32;
-    else if constexpr (std::same_as<T, std::uint32_t>) return PrimitiveType::UInt32;
-    else if constexpr (std::same_as<T, std::int64_t>) return PrimitiveType::Int64;
-    else if constexpr (std::same_as<T, std::uint64_t>) return PrimitiveType::UInt64;
-    else if constexpr (std::same_as<T, float>) return PrimitiveType::Single;
-    else if constexpr (std::same_as<T, double>) return PrimitiveType::Double;
-    else if constexpr (std::same_as<T, Decimal>) return PrimitiveType::Decimal;
-    else if constexpr (std::same_as<T, DateTime>) return PrimitiveType::DateTime;
-    else if constexpr (std::same_as<T, TimeSpan>) return PrimitiveType::TimeSpan;
-    else return std::nullopt;
+constexpr std::optional<PrimitiveType> PrimitiveTypeOf() {
+    if constexpr (std::same_as<T, bool>)
+        return PrimitiveType::Boolean;
+    else if constexpr (std::same_as<T, std::uint8_t>)
+        return PrimitiveType::Byte;
+    else if constexpr (std::same_as<T, std::int8_t>)
+        return PrimitiveType::SByte;
+    else if constexpr (std::same_as<T, Char>)
+        return PrimitiveType::Char;
+    else if constexpr (std::same_as<T, std::int16_t>)
+        return PrimitiveType::Int16;
+    else if constexpr (std::same_as<T, std::uint16_t>)
+        return PrimitiveType::UInt16;
+    else if constexpr (std::same_as<T, std::int32_t>)
+        return PrimitiveType::Int32;
+    else if constexpr (std::same_as<T, std::uint32_t>)
+        return PrimitiveType::UInt32;
+    else if constexpr (std::same_as<T, std::int64_t>)
+        return PrimitiveType::Int64;
+    else if constexpr (std::same_as<T, std::uint64_t>)
+        return PrimitiveType::UInt64;
+    else if constexpr (std::same_as<T, float>)
+        return PrimitiveType::Single;
+    else if constexpr (std::same_as<T, double>)
+        return PrimitiveType::Double;
+    else if constexpr (std::same_as<T, Decimal>)
+        return PrimitiveType::Decimal;
+    else if constexpr (std::same_as<T, DateTime>)
+        return PrimitiveType::DateTime;
+    else if constexpr (std::same_as<T, TimeSpan>)
+        return PrimitiveType::TimeSpan;
+    else
+        return std::nullopt;
 }
 
-} // namespace engine::nrbf
+}  // namespace engine::nrbf

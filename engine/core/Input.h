@@ -1,0 +1,47 @@
+#pragma once
+#include <set>
+#include <vector>
+
+#include "engine/core/Key.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class PointerAction { Press, Drag, Release };
+
+// One pointer event of the frame, in screen pixels with the origin at the bottom left.
+struct PointerEvent {
+    PointerAction action;
+    Vec2 position;
+};
+
+// Keyboard and pointer state of the current frame. The window backend and input scripts feed
+// it through the same calls, so a scripted run and a played one take the same path. The mouse
+// acts as one finger; touch screens feed their first finger.
+class Input {
+public:
+    // Called once at the start of every frame, before the frame's events are fed.
+    static void BeginFrame();
+    static void Reset();
+
+    static void KeyDown(Key key);
+    static void KeyUp(Key key);
+    static void PointerPress(Vec2 position);
+    static void PointerDrag(Vec2 position);
+    static void PointerRelease(Vec2 position);
+
+    // True in the frame the key went down.
+    static bool GetKeyDown(Key key);
+    static bool GetKey(Key key);
+    static bool PointerHeld();
+    static bool PointerPressedThisFrame();
+    static bool PointerReleasedThisFrame();
+    static Vec2 PointerPosition();
+    // Every pointer event of this frame in order, for the UI's event dispatch.
+    static const std::vector<PointerEvent>& PointerEvents();
+
+    static Vec2 ScreenSize();
+    static void SetScreenSize(Vec2 size);
+};
+
+}  // namespace engine
