@@ -33,10 +33,23 @@ namespace detail {
     throw FieldError(std::string("expected ") + what + ", found " + got.dump());
 }
 inline float ReadFloat(const Json& j) {
+    if (j.is_string()) {
+        const std::string text = j.get<std::string>();
+        if (text == "NaN") {
+            return std::numeric_limits<float>::quiet_NaN();
+        }
+        if (text == "Infinity" || text == "-Infinity") {
+            return text[0] == '-' ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+        }
+    }
     if (!j.is_number()) {
         Expected("a number", j);
     }
-    return j.get<float>();
+    const double value = j.get<double>();
+    if (std::abs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+        Expected("a number in float range", j);
+    }
+    return static_cast<float>(value);
 }
 template <int N>
 void ReadFloats(const Json& j, float* out, const char* what) {

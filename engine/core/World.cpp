@@ -178,15 +178,17 @@ void World::QueueStart(Component& component) {
 
 void World::RunPendingStarts() {
     while (!pendingStarts_.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(pendingStarts_);
-        std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+        startBatch_.clear();
+        startBatch_.swap(pendingStarts_);
+        std::erase(startBatch_, nullptr);
+        std::stable_sort(startBatch_.begin(), startBatch_.end(), [](const Component* a, const Component* b) {
             const int orderA = a->ExecutionOrder();
             const int orderB = b->ExecutionOrder();
             return orderA != orderB ? orderA < orderB : a->sequence_ < b->sequence_;
         });
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            Component* c = batch[i];
+        // Indexed: a start may destroy a component of this batch at once, which nulls its slot.
+        for (std::size_t i = 0; i < startBatch_.size(); ++i) {
+            Component* c = startBatch_[i];
             if (c == nullptr) {
                 continue;
             }
@@ -196,6 +198,7 @@ void World::RunPendingStarts() {
                 c->OnStart();
             }
         }
+        startBatch_.clear();
     }
 }
 
@@ -323,8 +326,12 @@ void World::DestroyComponentNow(Component& component) {
         component.OnDestroy();
     }
     component.destroyed_ = true;
-    std::replace(pendingStarts_.begin(), pendingStarts_.end(), &component, static_cast<Component*>(nullptr));
-    std::erase(pendingStarts_, nullptr);
+    if (component.startQueued_) {
+        // Only components still waiting to start are in the list; the start pass skips holes.
+        std::replace(pendingStarts_.begin(), pendingStarts_.end(), &component, static_cast<Component*>(nullptr));
+        std::replace(startBatch_.begin(), startBatch_.end(), &component, static_cast<Component*>(nullptr));
+        component.startQueued_ = false;
+    }
     if (component.created_) {
         auto& bucket = live_[component.ExecutionOrder()];
         auto it = std::find(bucket.begin(), bucket.end(), &component);

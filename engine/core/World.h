@@ -152,6 +152,7 @@ private:
     std::size_t liveCount_ = 0;
     std::size_t liveHoles_ = 0;
     std::vector<Component*> pendingStarts_;
+    std::vector<Component*> startBatch_;
     std::vector<std::weak_ptr<void>> pendingDestroyObjects_;
     std::vector<SceneObject*> pendingDestroyObjectPtrs_;
     std::vector<Component*> pendingDestroyComponents_;

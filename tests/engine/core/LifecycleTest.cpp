@@ -263,3 +263,22 @@ TEST(Lifecycle, HookThatDeactivatesItsOwnObjectStopsTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Lifecycle, ComponentDestroyedBeforeItsStartNeverStarts) {
+    World world;
+    std::vector<std::string> log;
+    SceneObject& a = world.CreateObject("A");
+    a.AddComponent<Recorder>(&log, "A");
+    SceneObject& b = world.CreateObject("B");
+    b.AddComponent<Recorder>(&log, "B");
+    // Neither has started; B goes at once, as a scene unload does.
+    world.KeepAcrossLoads(a);
+    world.UnloadScene();
+    world.Step(0.02);
+    EXPECT_EQ(Only(log, "Start"), (Labels{"A"}));
+    EXPECT_EQ(Only(log, "Destroy"), (Labels{"B"}));
+}
+
+}  // namespace

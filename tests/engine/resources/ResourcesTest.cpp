@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/resources/AssetReader.h"
+#include "engine/resources/ResourceError.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/SceneLoader.h"
+#include "engine/services/LogCapture.h"
+#include "tests/engine/resources/ResourceTest.h"
+
+using engine::Json;
+using engine::ResourceError;
+using engine::Resources;
+
+namespace {
+
+// A design-data asset with defaults, lists, a template list and a custom-read field.
+struct Specs {
+    bool isOneSided = false;
+    std::vector<std::string> names{"KID", "TEEN"};
+    std::vector<float> limits{0.25f, 0.5f};
+    std::vector<engine::Color> colors;
+    std::vector<engine::TemplateRef> enemies;
+    Mode mode = Mode::Idle;
+    int version = 0;
+
+    static void Describe(engine::AssetFields<Specs>& f) {
+        f.Field("isOneSided", &Specs::isOneSided)
+            .Field("names", &Specs::names)
+            .Field("limits", &Specs::limits)
+            .Field("colors", &Specs::colors)
+            .Field("enemies", &Specs::enemies)
+            .Field("mode", &Specs::mode);
+        // Authored as "v<number>".
+        f.Custom("version", [](Specs& s, const Json& j, engine::FieldLoadContext&) {
+             if (!j.is_string() || j.get<std::string>().size() < 2 || j.get<std::string>()[0] != 'v') {
+                 throw engine::FieldError("expected \"v<number>\", found " + j.dump());
+             }
+             s.version = std::stoi(j.get<std::string>().substr(1));
+         }).Required();
+    }
+};
+
+class ResourcesTest : public ResourceTest {};
+
+TEST_F(ResourcesTest, DefaultRootFollowsTheEnvironmentThenTheSourceTree) {
+    const char* saved = std::getenv("STACKFORT_ASSETS");
+    const std::string previous = saved != nullptr ? saved : "";
+
+    setenv("STACKFORT_ASSETS", "/tmp/somewhere/assets", 1);
+    EXPECT_EQ(Resources::DefaultRoot(), std::filesystem::path("/tmp/somewhere/assets"));
+    unsetenv("STACKFORT_ASSETS");
+    EXPECT_EQ(Resources::DefaultRoot(), std::filesystem::path(STACKFORT_SOURCE_DIR) / "assets");
+
+    if (saved != nullptr) {
+        setenv("STACKFORT_ASSETS", previous.c_str(), 1);
+    }
+}
+
+TEST_F(ResourcesTest, FindFileTakesTheCallersExtensionOrder) {
+    const auto ogg = Resources::FindFile("Sounds/beep", {".ogg", ".wav"});
+    ASSERT_TRUE(ogg);
+    EXPECT_EQ(*ogg, DataDir() / "Sounds/beep.ogg");
+    const auto wav = Resources::FindFile("Sounds/beep", {"wav", "ogg"});
+    ASSERT_TRUE(wav);
+    EXPECT_EQ(*wav, DataDir() / "Sounds/beep.wav");
+
+    std::string error;
+    EXPECT_FALSE(Resources::FindFile("Sounds/missing", {".wav", ".ogg"}, &error));
+    EXPECT_NE(error.find("Sounds/missing.wav"), std::string::npos) << error;
+    EXPECT_NE(error.find("Sounds/missing.ogg"), std::string::npos) << error;
+}
+
+TEST_F(ResourcesTest, SyntaxErrorNamesFileLineAndColumn) {
+    try {
+        engine::SceneLoader::Load("Broken/Syntax");
+        FAIL() << "expected a ResourceError";
+    } catch (const ResourceError& e) {
+        EXPECT_EQ(e.File(), (DataDir() / "Broken/Syntax.json").string());
+        EXPECT_NE(e.Problem().find("line 4, column 18"), std::string::npos) << e.what();
+    }
+    try {
+        Resources::ReadJson("Scenes/Nowhere");
+        FAIL() << "expected a ResourceError";
+    } catch (const ResourceError& e) {
+        EXPECT_NE(std::string(e.what()).find("no resource 'Scenes/Nowhere'"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(ResourcesTest, TemplatesAreCachedAndOldPrototypesOutliveAClear) {
+    const engine::SceneObject* first = Resources::LoadTemplate("Prefabs/Gun");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/Gun"), first);
+
+    // A TemplateRef held by a live component may still point at the old prototype.
+    Resources::ClearCache();
+    const engine::SceneObject* second = Resources::LoadTemplate("Prefabs/Gun");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->Name(), "Gun");
+    EXPECT_EQ(first->ChildCount(), 1u);
+}
+
+TEST_F(ResourcesTest, AssetReadsTypedFieldsKeepsDefaultsAndIsShared) {
+    const auto specs = Resources::LoadAsset<Specs>("Scriptables/Specs");
+    ASSERT_NE(specs, nullptr);
+    EXPECT_TRUE(specs->isOneSided);
+    EXPECT_EQ(specs->names, (std::vector<std::string>{"KID", "TEEN", "ADULT"}));
+    EXPECT_EQ(specs->limits, (std::vector<float>{0.25f, 0.5f}));  // not in the file: default kept
+    ASSERT_EQ(specs->colors.size(), 2u);
+    EXPECT_EQ(specs->colors[0], (engine::Color{0.95f, 0.7f, 0.4f, 1.0f}));
+    EXPECT_FLOAT_EQ(specs->colors[1].a, 128.0f / 255.0f);
+    ASSERT_EQ(specs->enemies.size(), 3u);
+    EXPECT_EQ(specs->enemies[0].prototype, &Resources::RequireTemplate("Prefabs/Gun"));
+    EXPECT_FALSE(specs->enemies[1]);
+    EXPECT_EQ(specs->enemies[2].prototype, &Resources::RequireTemplate("Prefabs/Tower"));
+    EXPECT_EQ(specs->mode, Mode::Guard);
+    EXPECT_EQ(specs->version, 3);
+
+    EXPECT_EQ(Resources::LoadAsset<Specs>("Scriptables/Specs"), specs);
+}
+
+TEST_F(ResourcesTest, AssetProblemsNameTheFieldsPointer) {
+    struct Case {
+        const char* document;
+        const char* pointer;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"([1, 2])", "", "expected an asset"},
+        {R"({"version": "v1", "isOneSidd": true})", "/isOneSidd",
+         "unknown field \"isOneSidd\" (fields: isOneSided"},
+        {R"({"version": "v1", "isOneSided": 1})", "/isOneSided", "expected true or false"},
+        {R"({"version": "v1", "limits": [0.1, "high"]})", "/limits/1", "expected a number"},
+        {R"({"version": "v1", "colors": [[1, 1, 1, 1], "#12"]})", "/colors/1", "colour"},
+        {R"({"version": "v1", "mode": "Sleep"})", "/mode",
+         "unknown value \"Sleep\" (one of: Idle, Patrol, Guard)"},
+        {R"({"version": "v1", "enemies": ["Prefabs/Nope"]})", "/enemies/0", "no resource 'Prefabs/Nope'"},
+        {R"({"version": "v1", "enemies": ["../Prefabs/Gun"]})", "/enemies/0", "'..'"},
+        {R"({"version": 3})", "/version", "expected \"v<number>\""},
+        {R"({"isOneSided": true})", "", "missing required field \"version\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        try {
+            engine::AssetReader::Read<Specs>(Json::parse(c.document), "Specs.json");
+            ADD_FAILURE() << "expected a ResourceError";
+        } catch (const ResourceError& e) {
+            EXPECT_EQ(e.File(), "Specs.json");
+            EXPECT_EQ(e.Pointer(), c.pointer) << e.what();
+            EXPECT_NE(e.Problem().find(c.problem), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(ResourcesTest, BrokenAssetIsLoggedWithItsFileAndReadsAsNull) {
+    engine::LogCapture log;
+    EXPECT_EQ(Resources::LoadAsset<Specs>("Prefabs/Gun"), nullptr);
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Prefabs/Gun.json: /children: unknown field \"children\""));
+    EXPECT_EQ(Resources::LoadAsset<Specs>("Scriptables/Missing"), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no resource 'Scriptables/Missing'"));
+}
+
+}  // namespace
