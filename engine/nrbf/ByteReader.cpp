@@ -14,7 +14,7 @@ void ByteReader::FailShort(std::size_t count, const char* what) const {
 }
 
 void ByteReader::Fail(const std::string& message) const {
-    throw FormatError{_at, message};
+    throw FormatError{at_, message};
 }
 
 void ByteReader::FailAt(std::size_t offset, const std::string& message) const {
@@ -22,7 +22,7 @@ void ByteReader::FailAt(std::size_t offset, const std::string& message) const {
 }
 
 std::int32_t ByteReader::Count(const char* what) {
-    const std::size_t start = _at;
+    const std::size_t start = at_;
     const std::int32_t count = I32(what);
     if (count < 0) {
         FailAt(start, std::string(what) + " is negative (" + std::to_string(count) + ")");
@@ -32,13 +32,13 @@ std::int32_t ByteReader::Count(const char* what) {
 
 const std::uint8_t* ByteReader::Take(std::size_t count, const char* what) {
     Need(count, what);
-    const std::uint8_t* start = _bytes.data() + _at;
-    _at += count;
+    const std::uint8_t* start = bytes_.data() + at_;
+    at_ += count;
     return start;
 }
 
 std::string ByteReader::String(const char* what) {
-    const std::size_t start = _at;
+    const std::size_t start = at_;
     std::uint32_t length = 0;
     for (int i = 0;; ++i) {
         const std::uint8_t part = U8(what);

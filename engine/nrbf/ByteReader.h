@@ -17,20 +17,20 @@ struct FormatError {
 // A bounds-checked little-endian cursor over the stream.
 class ByteReader {
 public:
-    explicit ByteReader(std::span<const std::uint8_t> bytes) : _bytes(bytes) {}
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-    std::size_t Offset() const { return _at; }
-    std::size_t Remaining() const { return _bytes.size() - _at; }
-    bool AtEnd() const { return _at == _bytes.size(); }
+    std::size_t Offset() const { return at_; }
+    std::size_t Remaining() const { return bytes_.size() - at_; }
+    bool AtEnd() const { return at_ == bytes_.size(); }
     std::uint8_t Peek(const char* what) const {
         Need(1, what);
-        return _bytes[_at];
+        return bytes_[at_];
     }
-    const std::uint8_t* Here() const { return _bytes.data() + _at; }
+    const std::uint8_t* Here() const { return bytes_.data() + at_; }
 
     std::uint8_t U8(const char* what) {
         Need(1, what);
-        return _bytes[_at++];
+        return bytes_[at_++];
     }
     std::int32_t I32(const char* what) { return Fixed<std::int32_t>(what); }
     // An Int32 that counts something: negative counts are rejected.
@@ -39,8 +39,8 @@ public:
     T Fixed(const char* what) {
         Need(sizeof(T), what);
         T value;
-        std::memcpy(&value, _bytes.data() + _at, sizeof(T));
-        _at += sizeof(T);
+        std::memcpy(&value, bytes_.data() + at_, sizeof(T));
+        at_ += sizeof(T);
         return value;
     }
     // A LengthPrefixedString: 7-bit length of 1 to 5 bytes, then that many bytes of UTF-8.
@@ -58,8 +58,8 @@ public:
 private:
     [[noreturn]] void FailShort(std::size_t count, const char* what) const;
 
-    std::span<const std::uint8_t> _bytes;
-    std::size_t _at = 0;
+    std::span<const std::uint8_t> bytes_;
+    std::size_t at_ = 0;
 };
 
 }  // namespace engine::nrbf

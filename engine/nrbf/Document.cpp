@@ -3,8 +3,8 @@
 namespace engine::nrbf {
 
 ObjectRef Document::Add(Object object) {
-    _objects.push_back(std::move(object));
-    return ObjectRef{static_cast<std::uint32_t>(_objects.size() - 1)};
+    objects_.push_back(std::move(object));
+    return ObjectRef{static_cast<std::uint32_t>(objects_.size() - 1)};
 }
 
 ObjectRef Document::AddString(std::string text) {
@@ -13,10 +13,10 @@ ObjectRef Document::AddString(std::string text) {
 
 template <class T>
 const T* Document::Get(ObjectRef ref) const {
-    if (ref.index >= _objects.size()) {
+    if (ref.index >= objects_.size()) {
         return nullptr;
     }
-    return std::get_if<T>(&_objects[ref.index]);
+    return std::get_if<T>(&objects_[ref.index]);
 }
 
 const ClassObject* Document::GetClass(ObjectRef ref) const {
@@ -78,7 +78,7 @@ bool Document::Fits(const MemberType& type, const Object& object) {
 }
 
 const ClassObject* Document::RootClass() const {
-    return _root ? GetClass(*_root) : nullptr;
+    return root_ ? GetClass(*root_) : nullptr;
 }
 
 }  // namespace engine::nrbf

@@ -21,9 +21,9 @@ public:
     ObjectRef Add(Object object);
     ObjectRef AddString(std::string text);
 
-    const std::vector<Object>& Objects() const { return _objects; }
-    std::size_t Size() const { return _objects.size(); }
-    bool Contains(ObjectRef ref) const { return ref.index < _objects.size(); }
+    const std::vector<Object>& Objects() const { return objects_; }
+    std::size_t Size() const { return objects_.size(); }
+    bool Contains(ObjectRef ref) const { return ref.index < objects_.size(); }
 
     // Null when the reference is out of range or names an object of another kind.
     const ClassObject* GetClass(ObjectRef ref) const;
@@ -37,11 +37,11 @@ public:
     const ArrayObject* GetArray(const Value& value) const;
     const StringObject* GetString(const Value& value) const;
 
-    std::optional<ObjectRef> Root() const { return _root; }
-    void SetRoot(ObjectRef root) { _root = root; }
+    std::optional<ObjectRef> Root() const { return root_; }
+    void SetRoot(ObjectRef root) { root_ = root; }
     const ClassObject* RootClass() const;
 
-    void Reserve(std::size_t objects) { _objects.reserve(objects); }
+    void Reserve(std::size_t objects) { objects_.reserve(objects); }
 
     // Whether an object may stand where a value of that member type is expected.
     static bool Fits(const MemberType& type, const Object& object);
@@ -50,8 +50,8 @@ private:
     template <class T>
     const T* Get(ObjectRef ref) const;
 
-    std::vector<Object> _objects;
-    std::optional<ObjectRef> _root;
+    std::vector<Object> objects_;
+    std::optional<ObjectRef> root_;
 };
 
 }  // namespace engine::nrbf

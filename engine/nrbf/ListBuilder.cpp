@@ -63,7 +63,7 @@ MemberType ElementType(const ClassInfo& element) {
 }  // namespace
 
 ListBuilder::Kind& ListBuilder::PrimitiveKind(PrimitiveType element) {
-    Kind& kind = _primitiveKinds[static_cast<std::size_t>(element)];
+    Kind& kind = primitiveKinds_[static_cast<std::size_t>(element)];
     if (!kind.info) {
         kind.info = MakeListInfo(GenericList::ClassName(element), MemberType::PrimitiveArray(element));
     }
@@ -71,7 +71,7 @@ ListBuilder::Kind& ListBuilder::PrimitiveKind(PrimitiveType element) {
 }
 
 ListBuilder::Kind& ListBuilder::ClassKind(const std::shared_ptr<const ClassInfo>& element) {
-    Kind& kind = _classKinds[element.get()];
+    Kind& kind = classKinds_[element.get()];
     if (!kind.info) {
         const MemberType items = element->IsSystem()
                                      ? MemberType::SystemClass(element->name + "[]")
@@ -90,7 +90,7 @@ ObjectRef ListBuilder::PrimitiveList(PrimitiveType element, std::vector<Value> i
         array = *kind.emptyItems;
     } else {
         items.resize(capacity, Value::Zero(element));
-        array = _document.Add(ArrayObject::Single(MemberType::Primitive(element), std::move(items)));
+        array = document_.Add(ArrayObject::Single(MemberType::Primitive(element), std::move(items)));
         if (capacity == 0) {
             kind.emptyItems = array;
         }
@@ -116,7 +116,7 @@ ObjectRef ListBuilder::ClassList(const std::shared_ptr<const ClassInfo>& element
         while (values.size() < capacity) {
             values.push_back(elementsAreValues ? Value(ZeroObject(element, true)) : Value());
         }
-        array = _document.Add(ArrayObject::Single(ElementType(*element), std::move(values)));
+        array = document_.Add(ArrayObject::Single(ElementType(*element), std::move(values)));
         if (capacity == 0) {
             kind.emptyItems = array;
         }
@@ -133,14 +133,14 @@ ObjectRef ListBuilder::ZeroObject(const std::shared_ptr<const ClassInfo>& info, 
         object.values.push_back(
             member.type.binaryType == BinaryType::Primitive ? Value::Zero(member.type.primitive) : Value());
     }
-    return _document.Add(std::move(object));
+    return document_.Add(std::move(object));
 }
 
 ObjectRef ListBuilder::MakeList(const Kind& kind, ObjectRef items, std::int32_t size, std::int32_t version) {
     ClassObject list;
     list.info = kind.info;
     list.values = {Value(items), Value(size), Value(version)};
-    return _document.Add(std::move(list));
+    return document_.Add(std::move(list));
 }
 
 }  // namespace engine::nrbf

@@ -29,7 +29,7 @@ struct ListShape {
 // the run time's lists share their static empty array.
 class ListBuilder {
 public:
-    explicit ListBuilder(Document& document) : _document(document) {}
+    explicit ListBuilder(Document& document) : document_(document) {}
 
     // The member type that a member holding a list of that element type has.
     static MemberType ListType(PrimitiveType element);
@@ -61,9 +61,9 @@ private:
     Kind& ClassKind(const std::shared_ptr<const ClassInfo>& element);
     ObjectRef MakeList(const Kind& kind, ObjectRef items, std::int32_t size, std::int32_t version);
 
-    Document& _document;
-    std::array<Kind, 17> _primitiveKinds;
-    std::map<const ClassInfo*, Kind> _classKinds;
+    Document& document_;
+    std::array<Kind, 17> primitiveKinds_;
+    std::map<const ClassInfo*, Kind> classKinds_;
 };
 
 }  // namespace engine::nrbf

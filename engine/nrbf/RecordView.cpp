@@ -19,7 +19,7 @@ Result<RecordView> RecordView::Of(const Document& document, const Value& value) 
 }
 
 Result<const Value*> RecordView::Member(std::string_view member) const {
-    const Value* value = _object->Find(member);
+    const Value* value = object_->Find(member);
     if (value == nullptr) {
         return Error{"class " + ClassName() + " has no member " + std::string(member), std::nullopt};
     }
@@ -37,13 +37,13 @@ std::string RecordView::Held(const Value& value) const {
     if (auto primitive = value.Primitive()) {
         return std::string(PrimitiveTypeName(*primitive));
     }
-    if (_document->GetString(value)) {
+    if (document_->GetString(value)) {
         return "a string";
     }
-    if (const ArrayObject* array = _document->GetArray(value)) {
+    if (const ArrayObject* array = document_->GetArray(value)) {
         return "an array of " + array->elementType.Describe();
     }
-    if (const ClassObject* object = _document->GetClass(value)) {
+    if (const ClassObject* object = document_->GetClass(value)) {
         return "an object of class " + object->info->name;
     }
     return "a reference to nothing";
@@ -54,7 +54,7 @@ Result<std::optional<std::vector<RecordView>>> RecordView::ClassList(std::string
     if (!value) {
         return value.GetError();
     }
-    auto refs = GenericList::ReadObjects(*_document, **value);
+    auto refs = GenericList::ReadObjects(*document_, **value);
     if (!refs) {
         return Problem(member, refs.GetError().message);
     }
@@ -64,7 +64,7 @@ Result<std::optional<std::vector<RecordView>>> RecordView::ClassList(std::string
     std::vector<RecordView> views;
     views.reserve((*refs)->size());
     for (ObjectRef ref : **refs) {
-        views.emplace_back(*_document, *_document->GetClass(ref));
+        views.emplace_back(*document_, *document_->GetClass(ref));
     }
     return std::optional<std::vector<RecordView>>(std::move(views));
 }
@@ -77,11 +77,11 @@ Result<std::optional<RecordView>> RecordView::Class(std::string_view member) con
     if ((*value)->IsNull()) {
         return std::optional<RecordView>();
     }
-    const ClassObject* object = _document->GetClass(**value);
+    const ClassObject* object = document_->GetClass(**value);
     if (object == nullptr) {
         return Problem(member, "is " + Held(**value) + ", not a class object");
     }
-    return std::optional<RecordView>(RecordView(*_document, *object));
+    return std::optional<RecordView>(RecordView(*document_, *object));
 }
 
 Result<std::optional<std::string>> RecordView::String(std::string_view member) const {
@@ -92,7 +92,7 @@ Result<std::optional<std::string>> RecordView::String(std::string_view member) c
     if ((*value)->IsNull()) {
         return std::optional<std::string>();
     }
-    const StringObject* text = _document->GetString(**value);
+    const StringObject* text = document_->GetString(**value);
     if (text == nullptr) {
         return Problem(member, "is " + Held(**value) + ", not a string");
     }

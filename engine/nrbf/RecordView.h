@@ -17,15 +17,15 @@ namespace engine::nrbf {
 class RecordView {
 public:
     RecordView(const Document& document, const ClassObject& object)
-        : _document(&document), _object(&object) {}
+        : document_(&document), object_(&object) {}
 
     static Result<RecordView> Root(const Document& document);
     static Result<RecordView> Of(const Document& document, const Value& value);
 
-    const ClassObject& Object() const { return *_object; }
-    const std::string& ClassName() const { return _object->info->name; }
-    bool Has(std::string_view member) const { return _object->Find(member) != nullptr; }
-    const Value* Find(std::string_view member) const { return _object->Find(member); }
+    const ClassObject& Object() const { return *object_; }
+    const std::string& ClassName() const { return object_->info->name; }
+    bool Has(std::string_view member) const { return object_->Find(member) != nullptr; }
+    const Value* Find(std::string_view member) const { return object_->Find(member); }
 
     template <class T>
     Result<T> Primitive(std::string_view member) const;
@@ -45,8 +45,8 @@ private:
     Error Problem(std::string_view member, const std::string& what) const;
     std::string Held(const Value& value) const;
 
-    const Document* _document;
-    const ClassObject* _object;
+    const Document* document_;
+    const ClassObject* object_;
 };
 
 template <class T>
@@ -72,7 +72,7 @@ Result<std::optional<std::vector<T>>> RecordView::PrimitiveArray(std::string_vie
     if ((*value)->IsNull()) {
         return std::optional<std::vector<T>>();
     }
-    const ArrayObject* array = _document->GetArray(**value);
+    const ArrayObject* array = document_->GetArray(**value);
     constexpr PrimitiveType wanted = *PrimitiveTypeOf<T>();
     if (array == nullptr || array->elementType.binaryType != BinaryType::Primitive ||
         array->elementType.primitive != wanted || array->lengths.size() != 1) {
@@ -97,7 +97,7 @@ Result<std::optional<std::vector<T>>> RecordView::PrimitiveList(std::string_view
     if (!value) {
         return value.GetError();
     }
-    auto items = GenericList::ReadPrimitives<T>(*_document, **value);
+    auto items = GenericList::ReadPrimitives<T>(*document_, **value);
     if (!items) {
         return Problem(member, items.GetError().message);
     }

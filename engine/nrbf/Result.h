@@ -12,24 +12,24 @@ namespace engine::nrbf {
 template <class T>
 class Result {
 public:
-    Result(T value) : _state(std::in_place_index<0>, std::move(value)) {}
-    Result(Error error) : _state(std::in_place_index<1>, std::move(error)) {}
+    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+    Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
 
-    bool Ok() const { return _state.index() == 0; }
+    bool Ok() const { return state_.index() == 0; }
     explicit operator bool() const { return Ok(); }
 
-    T& Value() & { return std::get<0>(_state); }
-    const T& Value() const& { return std::get<0>(_state); }
-    T&& Value() && { return std::get<0>(std::move(_state)); }
+    T& Value() & { return std::get<0>(state_); }
+    const T& Value() const& { return std::get<0>(state_); }
+    T&& Value() && { return std::get<0>(std::move(state_)); }
     T& operator*() & { return Value(); }
     const T& operator*() const& { return Value(); }
     T* operator->() { return &Value(); }
     const T* operator->() const { return &Value(); }
 
-    const Error& GetError() const { return std::get<1>(_state); }
+    const Error& GetError() const { return std::get<1>(state_); }
 
 private:
-    std::variant<T, Error> _state;
+    std::variant<T, Error> state_;
 };
 
 // For operations that produce nothing but can fail.

@@ -16,48 +16,48 @@ constexpr std::size_t kNoSlot = std::numeric_limits<std::size_t>::max();
 }  // namespace
 
 StreamEmitter::StreamEmitter(const Document& document, std::vector<std::uint8_t>& out)
-    : _document(document), _out(out), _ids(document.Size(), 0), _inlining(document.Size(), false) {}
+    : document_(document), out_(out), ids_(document.Size(), 0), inlining_(document.Size(), false) {}
 
 void StreamEmitter::Emit() {
-    const auto root = _document.Root();
-    if (!root || !_document.Contains(*root)) {
+    const auto root = document_.Root();
+    if (!root || !document_.Contains(*root)) {
         Fail(kNoOwner, kNoSlot, "the document has no root object");
     }
     bool isNew = false;
     const std::int32_t rootId = IdOf(root->index, isNew);
-    _queue.push_back(root->index);
-    _out.U8(static_cast<std::uint8_t>(RecordType::SerializedStreamHeader));
-    _out.I32(rootId);
-    _out.I32(-1);
-    _out.I32(1);
-    _out.I32(0);
-    while (_queueHead < _queue.size()) {
-        EmitQueued(_queue[_queueHead++]);
+    queue_.push_back(root->index);
+    out_.U8(static_cast<std::uint8_t>(RecordType::SerializedStreamHeader));
+    out_.I32(rootId);
+    out_.I32(-1);
+    out_.I32(1);
+    out_.I32(0);
+    while (queueHead_ < queue_.size()) {
+        EmitQueued(queue_[queueHead_++]);
     }
-    _out.U8(static_cast<std::uint8_t>(RecordType::MessageEnd));
-    _out.Finish();
+    out_.U8(static_cast<std::uint8_t>(RecordType::MessageEnd));
+    out_.Finish();
 }
 
 std::int32_t StreamEmitter::Advance() {
-    if (_counter == std::numeric_limits<std::int32_t>::max()) {
+    if (counter_ == std::numeric_limits<std::int32_t>::max()) {
         Fail(kNoOwner, kNoSlot, "the document needs more object ids than the format has");
     }
-    return _counter++;
+    return counter_++;
 }
 
 std::int32_t StreamEmitter::IdOf(std::uint32_t index, bool& isNew) {
-    if (static_cast<std::int64_t>(index) == _previous) {
+    if (static_cast<std::int64_t>(index) == previous_) {
         isNew = false;
-        return _previousId;
+        return previousId_;
     }
     const std::int32_t candidate = Advance();
-    isNew = _ids[index] == 0;
+    isNew = ids_[index] == 0;
     if (isNew) {
-        _ids[index] = candidate;
+        ids_[index] = candidate;
     }
-    _previous = index;
-    _previousId = _ids[index];
-    return _previousId;
+    previous_ = index;
+    previousId_ = ids_[index];
+    return previousId_;
 }
 
 std::int32_t StreamEmitter::NextValueId() {
@@ -66,30 +66,30 @@ std::int32_t StreamEmitter::NextValueId() {
 
 std::int32_t StreamEmitter::LibraryId(const std::string& name) {
     // Library names usually sit in shared class descriptions: look them up by address first.
-    if (const auto known = _librariesByAddress.find(&name); known != _librariesByAddress.end()) {
+    if (const auto known = librariesByAddress_.find(&name); known != librariesByAddress_.end()) {
         return known->second;
     }
-    const auto found = _libraries.find(name);
-    if (found != _libraries.end()) {
-        _librariesByAddress.emplace(&name, found->second);
+    const auto found = libraries_.find(name);
+    if (found != libraries_.end()) {
+        librariesByAddress_.emplace(&name, found->second);
         return found->second;
     }
     const std::int32_t id = Advance();
-    _previous = -1;
-    _libraries.emplace(name, id);
-    _librariesByAddress.emplace(&name, id);
-    _out.U8(static_cast<std::uint8_t>(RecordType::BinaryLibrary));
-    _out.I32(id);
+    previous_ = -1;
+    libraries_.emplace(name, id);
+    librariesByAddress_.emplace(&name, id);
+    out_.U8(static_cast<std::uint8_t>(RecordType::BinaryLibrary));
+    out_.I32(id);
     if (!Utf8::IsValid(name)) {
         Fail(kNoOwner, kNoSlot, "a library name is not valid UTF-8");
     }
-    _out.String(name);
+    out_.String(name);
     return id;
 }
 
 void StreamEmitter::EmitQueued(std::uint32_t index) {
-    const std::int32_t id = _ids[index];
-    const Object& object = _document.Objects()[index];
+    const std::int32_t id = ids_[index];
+    const Object& object = document_.Objects()[index];
     if (std::holds_alternative<ClassObject>(object)) {
         EmitClass(index, id, 0);
     } else if (std::holds_alternative<ArrayObject>(object)) {
@@ -99,28 +99,28 @@ void StreamEmitter::EmitQueued(std::uint32_t index) {
         if (!Utf8::IsValid(text)) {
             Fail(index, kNoSlot, "the string is not valid UTF-8");
         }
-        _out.U8(static_cast<std::uint8_t>(RecordType::BinaryObjectString));
-        _out.I32(id);
-        _out.String(text);
+        out_.U8(static_cast<std::uint8_t>(RecordType::BinaryObjectString));
+        out_.I32(id);
+        out_.String(text);
     }
 }
 
 const std::int32_t* StreamEmitter::WrittenClass(const ClassInfo& info) {
-    const auto found = _classes.find(&info);
-    if (found != _classes.end()) {
+    const auto found = classes_.find(&info);
+    if (found != classes_.end()) {
         return &found->second;
     }
     // Another description of the same class (same library, name and members) is the same class.
-    for (const auto& [written, id] : _classList) {
+    for (const auto& [written, id] : classList_) {
         if (written->name == info.name && *written == info) {
-            return &_classes.emplace(&info, id).first->second;
+            return &classes_.emplace(&info, id).first->second;
         }
     }
     return nullptr;
 }
 
 void StreamEmitter::EmitClass(std::uint32_t index, std::int32_t id, int depth) {
-    const auto& object = std::get<ClassObject>(_document.Objects()[index]);
+    const auto& object = std::get<ClassObject>(document_.Objects()[index]);
     if (!object.info) {
         Fail(index, kNoSlot, "the class object has no class description");
     }
@@ -137,13 +137,13 @@ void StreamEmitter::EmitClass(std::uint32_t index, std::int32_t id, int depth) {
         AnnounceLibraries(member.type);
     }
     if (const std::int32_t* metadata = WrittenClass(info)) {
-        _out.U8(static_cast<std::uint8_t>(RecordType::ClassWithId));
-        _out.I32(id);
-        _out.I32(*metadata);
+        out_.U8(static_cast<std::uint8_t>(RecordType::ClassWithId));
+        out_.I32(id);
+        out_.I32(*metadata);
     } else {
         EmitClassHeader(info, id);
-        _classes.emplace(&info, id);
-        _classList.emplace_back(&info, id);
+        classes_.emplace(&info, id);
+        classList_.emplace_back(&info, id);
     }
     for (std::size_t slot = 0; slot < info.members.size(); ++slot) {
         EmitValue(object.values[slot], info.members[slot].type, depth, index, slot);
@@ -151,29 +151,29 @@ void StreamEmitter::EmitClass(std::uint32_t index, std::int32_t id, int depth) {
 }
 
 void StreamEmitter::EmitClassHeader(const ClassInfo& info, std::int32_t id) {
-    _out.U8(static_cast<std::uint8_t>(info.IsSystem() ? RecordType::SystemClassWithMembersAndTypes
+    out_.U8(static_cast<std::uint8_t>(info.IsSystem() ? RecordType::SystemClassWithMembersAndTypes
                                                       : RecordType::ClassWithMembersAndTypes));
-    _out.I32(id);
+    out_.I32(id);
     if (!Utf8::IsValid(info.name)) {
         Fail(kNoOwner, kNoSlot, "a class name is not valid UTF-8");
     }
-    _out.String(info.name);
-    _out.I32(static_cast<std::int32_t>(info.members.size()));
+    out_.String(info.name);
+    out_.I32(static_cast<std::int32_t>(info.members.size()));
     for (const MemberInfo& member : info.members) {
         if (!Utf8::IsValid(member.name)) {
             Fail(kNoOwner, kNoSlot, "a member name of class " + info.name + " is not valid UTF-8");
         }
-        _out.String(member.name);
+        out_.String(member.name);
     }
     EmitMemberTypes(info);
     if (!info.IsSystem()) {
-        _out.I32(LibraryId(info.libraryName));
+        out_.I32(LibraryId(info.libraryName));
     }
 }
 
 void StreamEmitter::EmitMemberTypes(const ClassInfo& info) {
     for (const MemberInfo& member : info.members) {
-        _out.U8(static_cast<std::uint8_t>(member.type.binaryType));
+        out_.U8(static_cast<std::uint8_t>(member.type.binaryType));
     }
     for (const MemberInfo& member : info.members) {
         EmitAdditionalInfo(member.type);
@@ -187,16 +187,16 @@ void StreamEmitter::EmitAdditionalInfo(const MemberType& type) {
             if (!IsValuePrimitive(type.primitive)) {
                 Fail(kNoOwner, kNoSlot, "a member type names no primitive type a value can have");
             }
-            _out.U8(static_cast<std::uint8_t>(type.primitive));
+            out_.U8(static_cast<std::uint8_t>(type.primitive));
             break;
         case BinaryType::SystemClass:
         case BinaryType::Class:
             if (!Utf8::IsValid(type.className)) {
                 Fail(kNoOwner, kNoSlot, "a member type's class name is not valid UTF-8");
             }
-            _out.String(type.className);
+            out_.String(type.className);
             if (type.binaryType == BinaryType::Class) {
-                _out.I32(LibraryId(type.libraryName));
+                out_.I32(LibraryId(type.libraryName));
             }
             break;
         case BinaryType::String:
@@ -214,7 +214,7 @@ void StreamEmitter::AnnounceLibraries(const MemberType& type) {
 }
 
 void StreamEmitter::EmitArray(std::uint32_t index, std::int32_t id, int depth) {
-    const auto& array = std::get<ArrayObject>(_document.Objects()[index]);
+    const auto& array = std::get<ArrayObject>(document_.Objects()[index]);
     if (array.lengths.empty() || array.lengths.size() > 32) {
         Fail(index, kNoSlot, "an array needs 1 to 32 dimensions");
     }
@@ -246,32 +246,32 @@ void StreamEmitter::EmitArray(std::uint32_t index, std::int32_t id, int depth) {
             if (!IsValuePrimitive(element.primitive)) {
                 Fail(index, kNoSlot, "the array's element type is no primitive type a value can have");
             }
-            _out.U8(static_cast<std::uint8_t>(RecordType::ArraySinglePrimitive));
-            _out.I32(id);
-            _out.I32(length);
-            _out.U8(static_cast<std::uint8_t>(element.primitive));
+            out_.U8(static_cast<std::uint8_t>(RecordType::ArraySinglePrimitive));
+            out_.I32(id);
+            out_.I32(length);
+            out_.U8(static_cast<std::uint8_t>(element.primitive));
         } else {
-            _out.U8(static_cast<std::uint8_t>(element.binaryType == BinaryType::String
+            out_.U8(static_cast<std::uint8_t>(element.binaryType == BinaryType::String
                                                   ? RecordType::ArraySingleString
                                                   : RecordType::ArraySingleObject));
-            _out.I32(id);
-            _out.I32(length);
+            out_.I32(id);
+            out_.I32(length);
         }
         EmitElements(array, index, depth);
         return;
     }
     AnnounceLibraries(element);
-    _out.U8(static_cast<std::uint8_t>(RecordType::BinaryArray));
-    _out.I32(id);
-    _out.U8(static_cast<std::uint8_t>(array.shape));
-    _out.I32(static_cast<std::int32_t>(array.lengths.size()));
+    out_.U8(static_cast<std::uint8_t>(RecordType::BinaryArray));
+    out_.I32(id);
+    out_.U8(static_cast<std::uint8_t>(array.shape));
+    out_.I32(static_cast<std::int32_t>(array.lengths.size()));
     for (std::int32_t length : array.lengths) {
-        _out.I32(length);
+        out_.I32(length);
     }
     for (std::int32_t bound : array.lowerBounds) {
-        _out.I32(bound);
+        out_.I32(bound);
     }
-    _out.U8(static_cast<std::uint8_t>(element.binaryType));
+    out_.U8(static_cast<std::uint8_t>(element.binaryType));
     EmitAdditionalInfo(element);
     EmitElements(array, index, depth);
 }
@@ -314,14 +314,14 @@ void StreamEmitter::EmitElements(const ArrayObject& array, std::uint32_t index, 
 
 template <class T>
 void StreamEmitter::EmitNumbers(const std::vector<Value>& elements, std::uint32_t owner) {
-    _out.Ensure(elements.size() * sizeof(T));
+    out_.Ensure(elements.size() * sizeof(T));
     for (std::size_t slot = 0; slot < elements.size(); ++slot) {
         const T* number = std::get_if<T>(&elements[slot].Raw());
         if (number == nullptr) {
             EmitPrimitive(elements[slot], *PrimitiveTypeOf<T>(), owner, slot);
             continue;
         }
-        _out.Fixed(*number);
+        out_.Fixed(*number);
     }
 }
 
@@ -330,13 +330,13 @@ void StreamEmitter::EmitNullRun(std::size_t count) {
         return;
     }
     if (count == 1) {
-        _out.U8(static_cast<std::uint8_t>(RecordType::ObjectNull));
+        out_.U8(static_cast<std::uint8_t>(RecordType::ObjectNull));
     } else if (count < 256) {
-        _out.U8(static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256));
-        _out.U8(static_cast<std::uint8_t>(count));
+        out_.U8(static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256));
+        out_.U8(static_cast<std::uint8_t>(count));
     } else {
-        _out.U8(static_cast<std::uint8_t>(RecordType::ObjectNullMultiple));
-        _out.I32(static_cast<std::int32_t>(count));
+        out_.U8(static_cast<std::uint8_t>(RecordType::ObjectNullMultiple));
+        out_.I32(static_cast<std::int32_t>(count));
     }
 }
 
@@ -347,7 +347,7 @@ void StreamEmitter::EmitValue(const Value& value, const MemberType& declared, in
         return;
     }
     if (value.IsNull()) {
-        _out.U8(static_cast<std::uint8_t>(RecordType::ObjectNull));
+        out_.U8(static_cast<std::uint8_t>(RecordType::ObjectNull));
         return;
     }
     if (auto primitive = value.Primitive()) {
@@ -356,49 +356,49 @@ void StreamEmitter::EmitValue(const Value& value, const MemberType& declared, in
                  "holds a " + std::string(PrimitiveTypeName(*primitive)) + " but is typed " +
                      declared.Describe());
         }
-        _out.U8(static_cast<std::uint8_t>(RecordType::MemberPrimitiveTyped));
-        _out.U8(static_cast<std::uint8_t>(*primitive));
+        out_.U8(static_cast<std::uint8_t>(RecordType::MemberPrimitiveTyped));
+        out_.U8(static_cast<std::uint8_t>(*primitive));
         EmitPrimitive(value, *primitive, owner, slot);
         return;
     }
     const std::uint32_t target = std::get<ObjectRef>(value.Raw()).index;
-    if (!_document.Contains(ObjectRef{target})) {
+    if (!document_.Contains(ObjectRef{target})) {
         Fail(owner, slot,
              "refers to object " + std::to_string(target) + ", which the document does not hold");
     }
-    const Object& object = _document.Objects()[target];
+    const Object& object = document_.Objects()[target];
     if (!Document::Fits(declared, object)) {
         Fail(owner, slot, "refers to an object of another kind than its type " + declared.Describe());
     }
     const auto* instance = std::get_if<ClassObject>(&object);
     if (instance && instance->valueType && declared.binaryType != BinaryType::Object) {
-        if (_inlining[target]) {
+        if (inlining_[target]) {
             Fail(owner, slot, "holds a value-type object that contains itself");
         }
         if (depth >= kMaxInlineDepth) {
             Fail(owner, slot,
                  "nests value-type objects deeper than " + std::to_string(kMaxInlineDepth) + " levels");
         }
-        _inlining[target] = true;
+        inlining_[target] = true;
         EmitClass(target, NextValueId(), depth + 1);
-        _inlining[target] = false;
+        inlining_[target] = false;
         return;
     }
     if (std::holds_alternative<StringObject>(object)) {
         bool isNew = false;
         const std::int32_t id = IdOf(target, isNew);
         if (!isNew) {
-            _out.U8(static_cast<std::uint8_t>(RecordType::MemberReference));
-            _out.I32(id);
+            out_.U8(static_cast<std::uint8_t>(RecordType::MemberReference));
+            out_.I32(id);
             return;
         }
         const auto& text = std::get<StringObject>(object).value;
         if (!Utf8::IsValid(text)) {
             Fail(owner, slot, "holds a string that is not valid UTF-8");
         }
-        _out.U8(static_cast<std::uint8_t>(RecordType::BinaryObjectString));
-        _out.I32(id);
-        _out.String(text);
+        out_.U8(static_cast<std::uint8_t>(RecordType::BinaryObjectString));
+        out_.I32(id);
+        out_.String(text);
         return;
     }
     EmitReference(target);
@@ -408,10 +408,10 @@ void StreamEmitter::EmitReference(std::uint32_t target) {
     bool isNew = false;
     const std::int32_t id = IdOf(target, isNew);
     if (isNew) {
-        _queue.push_back(target);
+        queue_.push_back(target);
     }
-    _out.U8(static_cast<std::uint8_t>(RecordType::MemberReference));
-    _out.I32(id);
+    out_.U8(static_cast<std::uint8_t>(RecordType::MemberReference));
+    out_.I32(id);
 }
 
 void StreamEmitter::EmitPrimitive(const Value& value, PrimitiveType type, std::uint32_t owner,
@@ -429,43 +429,43 @@ void StreamEmitter::EmitPrimitive(const Value& value, PrimitiveType type, std::u
     }
     switch (type) {
         case PrimitiveType::Boolean:
-            _out.U8(std::get<bool>(value.Raw()) ? 1 : 0);
+            out_.U8(std::get<bool>(value.Raw()) ? 1 : 0);
             break;
         case PrimitiveType::Byte:
-            _out.U8(std::get<std::uint8_t>(value.Raw()));
+            out_.U8(std::get<std::uint8_t>(value.Raw()));
             break;
         case PrimitiveType::SByte:
-            _out.Fixed(std::get<std::int8_t>(value.Raw()));
+            out_.Fixed(std::get<std::int8_t>(value.Raw()));
             break;
         case PrimitiveType::Int16:
-            _out.Fixed(std::get<std::int16_t>(value.Raw()));
+            out_.Fixed(std::get<std::int16_t>(value.Raw()));
             break;
         case PrimitiveType::UInt16:
-            _out.Fixed(std::get<std::uint16_t>(value.Raw()));
+            out_.Fixed(std::get<std::uint16_t>(value.Raw()));
             break;
         case PrimitiveType::Int32:
-            _out.Fixed(std::get<std::int32_t>(value.Raw()));
+            out_.Fixed(std::get<std::int32_t>(value.Raw()));
             break;
         case PrimitiveType::UInt32:
-            _out.Fixed(std::get<std::uint32_t>(value.Raw()));
+            out_.Fixed(std::get<std::uint32_t>(value.Raw()));
             break;
         case PrimitiveType::Int64:
-            _out.Fixed(std::get<std::int64_t>(value.Raw()));
+            out_.Fixed(std::get<std::int64_t>(value.Raw()));
             break;
         case PrimitiveType::UInt64:
-            _out.Fixed(std::get<std::uint64_t>(value.Raw()));
+            out_.Fixed(std::get<std::uint64_t>(value.Raw()));
             break;
         case PrimitiveType::Single:
-            _out.Fixed(std::get<float>(value.Raw()));
+            out_.Fixed(std::get<float>(value.Raw()));
             break;
         case PrimitiveType::Double:
-            _out.Fixed(std::get<double>(value.Raw()));
+            out_.Fixed(std::get<double>(value.Raw()));
             break;
         case PrimitiveType::TimeSpan:
-            _out.Fixed(std::get<TimeSpan>(value.Raw()).ticks);
+            out_.Fixed(std::get<TimeSpan>(value.Raw()).ticks);
             break;
         case PrimitiveType::DateTime:
-            _out.Fixed(std::get<DateTime>(value.Raw()).raw);
+            out_.Fixed(std::get<DateTime>(value.Raw()).raw);
             break;
         case PrimitiveType::Decimal: {
             const std::string& text = std::get<Decimal>(value.Raw()).text;
@@ -473,7 +473,7 @@ void StreamEmitter::EmitPrimitive(const Value& value, PrimitiveType type, std::u
                 Fail(owner, slot,
                      "holds the decimal \"" + text.substr(0, 40) + "\", which is not a decimal number");
             }
-            _out.String(text);
+            out_.String(text);
             break;
         }
         case PrimitiveType::Char: {
@@ -483,7 +483,7 @@ void StreamEmitter::EmitPrimitive(const Value& value, PrimitiveType type, std::u
             }
             std::string bytes;
             Utf8::Append(bytes, unit);
-            _out.Bytes(bytes.data(), bytes.size());
+            out_.Bytes(bytes.data(), bytes.size());
             break;
         }
         case PrimitiveType::Null:
@@ -514,14 +514,14 @@ void StreamEmitter::EmitChars(const std::vector<Value>& elements, std::uint32_t 
         }
         Utf8::Append(bytes, unit);
     }
-    _out.Bytes(bytes.data(), bytes.size());
+    out_.Bytes(bytes.data(), bytes.size());
 }
 
 std::string StreamEmitter::Where(std::uint32_t owner, std::size_t slot) const {
     if (owner == kNoOwner) {
         return "";
     }
-    const Object& object = _document.Objects()[owner];
+    const Object& object = document_.Objects()[owner];
     std::string where = "object " + std::to_string(owner);
     if (const auto* instance = std::get_if<ClassObject>(&object)) {
         if (instance->info) {

@@ -52,19 +52,19 @@ private:
     [[noreturn]] void Fail(std::uint32_t owner, std::size_t slot, const std::string& message) const;
     std::string Where(std::uint32_t owner, std::size_t slot) const;
 
-    const Document& _document;
-    ByteWriter _out;
-    std::int32_t _counter = 1;
-    std::vector<std::int32_t> _ids;
-    std::int64_t _previous = -1;
-    std::int32_t _previousId = 0;
-    std::unordered_map<std::string, std::int32_t> _libraries;
-    std::unordered_map<const std::string*, std::int32_t> _librariesByAddress;
-    std::unordered_map<const ClassInfo*, std::int32_t> _classes;
-    std::vector<std::pair<const ClassInfo*, std::int32_t>> _classList;
-    std::vector<std::uint32_t> _queue;
-    std::size_t _queueHead = 0;
-    std::vector<bool> _inlining;
+    const Document& document_;
+    ByteWriter out_;
+    std::int32_t counter_ = 1;
+    std::vector<std::int32_t> ids_;
+    std::int64_t previous_ = -1;
+    std::int32_t previousId_ = 0;
+    std::unordered_map<std::string, std::int32_t> libraries_;
+    std::unordered_map<const std::string*, std::int32_t> librariesByAddress_;
+    std::unordered_map<const ClassInfo*, std::int32_t> classes_;
+    std::vector<std::pair<const ClassInfo*, std::int32_t>> classList_;
+    std::vector<std::uint32_t> queue_;
+    std::size_t queueHead_ = 0;
+    std::vector<bool> inlining_;
 };
 
 }  // namespace engine::nrbf

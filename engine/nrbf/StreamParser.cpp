@@ -74,21 +74,21 @@ std::string KindOf(const Object& object) {
 }  // namespace
 
 StreamParser::StreamParser(std::span<const std::uint8_t> bytes, const ReadOptions& options)
-    : _in(bytes), _options(options), _valuesLeft(options.limits.maxValues) {
+    : in_(bytes), options_(options), valuesLeft_(options.limits.maxValues) {
     // A guess from typical streams, to spare most regrowth; every object takes 5 bytes or more.
     const std::size_t expectedObjects = std::min<std::size_t>(bytes.size() / 48, 4096);
-    _document.Reserve(expectedObjects);
-    _objectsById.reserve(expectedObjects);
+    document_.Reserve(expectedObjects);
+    objectsById_.reserve(expectedObjects);
 }
 
 Document StreamParser::Parse() {
     ReadHeader();
     for (;;) {
-        if (_in.AtEnd()) {
-            _in.Fail("the stream ends before its MessageEnd record");
+        if (in_.AtEnd()) {
+            in_.Fail("the stream ends before its MessageEnd record");
         }
-        const std::size_t offset = _in.Offset();
-        const std::uint8_t raw = _in.U8("a record type");
+        const std::size_t offset = in_.Offset();
+        const std::uint8_t raw = in_.U8("a record type");
         const auto type = static_cast<RecordType>(raw);
         if (type == RecordType::MessageEnd) {
             break;
@@ -98,51 +98,51 @@ Document StreamParser::Parse() {
         } else if (IsClassRecord(type) || IsArrayRecord(type) || type == RecordType::BinaryObjectString) {
             ReadObjectRecord(type, offset, 0, false);
         } else {
-            _in.FailAt(offset, RecordPhrase(raw) + " cannot stand between objects");
+            in_.FailAt(offset, RecordPhrase(raw) + " cannot stand between objects");
         }
     }
-    if (!_in.AtEnd() && !_options.allowTrailingBytes) {
-        _in.Fail(std::to_string(_in.Remaining()) + " bytes follow the MessageEnd record");
+    if (!in_.AtEnd() && !options_.allowTrailingBytes) {
+        in_.Fail(std::to_string(in_.Remaining()) + " bytes follow the MessageEnd record");
     }
     ResolveReferences();
-    const auto root = _objectsById.find(_rootId);
-    if (root == _objectsById.end()) {
-        _in.FailAt(1, "the root object id " + std::to_string(_rootId) + " names no object of the stream");
+    const auto root = objectsById_.find(rootId_);
+    if (root == objectsById_.end()) {
+        in_.FailAt(1, "the root object id " + std::to_string(rootId_) + " names no object of the stream");
     }
-    _document.SetRoot(ObjectRef{root->second});
-    return std::move(_document);
+    document_.SetRoot(ObjectRef{root->second});
+    return std::move(document_);
 }
 
 void StreamParser::ReadHeader() {
-    const std::uint8_t raw = _in.U8("the stream header");
+    const std::uint8_t raw = in_.U8("the stream header");
     if (raw != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
-        _in.FailAt(0, "the stream does not start with a SerializedStreamHeader record (found " +
+        in_.FailAt(0, "the stream does not start with a SerializedStreamHeader record (found " +
                           RecordPhrase(raw) + ")");
     }
-    _rootId = _in.I32("the root id");
-    _in.I32("the header id");
-    const std::size_t versionAt = _in.Offset();
-    const std::int32_t major = _in.I32("the major version");
-    const std::int32_t minor = _in.I32("the minor version");
+    rootId_ = in_.I32("the root id");
+    in_.I32("the header id");
+    const std::size_t versionAt = in_.Offset();
+    const std::int32_t major = in_.I32("the major version");
+    const std::int32_t minor = in_.I32("the minor version");
     if (major != 1 || minor != 0) {
-        _in.FailAt(versionAt, "unsupported format version " + std::to_string(major) + "." +
+        in_.FailAt(versionAt, "unsupported format version " + std::to_string(major) + "." +
                                   std::to_string(minor) + " (only 1.0 exists)");
     }
 }
 
 void StreamParser::ReadLibrary() {
-    const std::size_t offset = _in.Offset();
-    const std::int32_t id = _in.I32("a library id");
-    std::string name = _in.String("a library name");
-    if (!_libraries.emplace(id, std::move(name)).second) {
-        _in.FailAt(offset, "library id " + std::to_string(id) + " is defined twice");
+    const std::size_t offset = in_.Offset();
+    const std::int32_t id = in_.I32("a library id");
+    std::string name = in_.String("a library name");
+    if (!libraries_.emplace(id, std::move(name)).second) {
+        in_.FailAt(offset, "library id " + std::to_string(id) + " is defined twice");
     }
 }
 
 std::string StreamParser::LibraryName(std::int32_t libraryId, std::size_t offset) const {
-    const auto found = _libraries.find(libraryId);
-    if (found == _libraries.end()) {
-        _in.FailAt(offset, "library id " + std::to_string(libraryId) +
+    const auto found = libraries_.find(libraryId);
+    if (found == libraries_.end()) {
+        in_.FailAt(offset, "library id " + std::to_string(libraryId) +
                                " is used before any BinaryLibrary record defines it");
     }
     return found->second;
@@ -150,29 +150,29 @@ std::string StreamParser::LibraryName(std::int32_t libraryId, std::size_t offset
 
 void StreamParser::DefineObject(std::int32_t id, std::uint32_t index, std::size_t offset) {
     if (id == 0) {
-        _in.FailAt(offset, "object id 0 is not a valid id");
+        in_.FailAt(offset, "object id 0 is not a valid id");
     }
-    if (!_objectsById.emplace(id, index).second) {
-        _in.FailAt(offset, "object id " + std::to_string(id) + " is defined twice");
+    if (!objectsById_.emplace(id, index).second) {
+        in_.FailAt(offset, "object id " + std::to_string(id) + " is defined twice");
     }
 }
 
 std::uint32_t StreamParser::NewObject(Object object) {
-    return _document.Add(std::move(object)).index;
+    return document_.Add(std::move(object)).index;
 }
 
 void StreamParser::Charge(std::size_t values, std::size_t offset) {
-    if (values > _valuesLeft) {
-        _in.FailAt(offset, "the stream holds more than " + std::to_string(_options.limits.maxValues) +
+    if (values > valuesLeft_) {
+        in_.FailAt(offset, "the stream holds more than " + std::to_string(options_.limits.maxValues) +
                                " values, the most a stream may hold");
     }
-    _valuesLeft -= values;
+    valuesLeft_ -= values;
 }
 
 void StreamParser::CheckDepth(int depth, std::size_t offset) const {
-    if (depth > _options.limits.maxDepth) {
-        _in.FailAt(offset,
-                   "objects nest deeper than " + std::to_string(_options.limits.maxDepth) + " levels");
+    if (depth > options_.limits.maxDepth) {
+        in_.FailAt(offset,
+                   "objects nest deeper than " + std::to_string(options_.limits.maxDepth) + " levels");
     }
 }
 
@@ -195,7 +195,7 @@ std::uint32_t StreamParser::ReadObjectRecord(RecordType type, std::size_t offset
         default:
             break;
     }
-    _in.FailAt(offset, RecordPhrase(static_cast<std::uint8_t>(type)) + " does not define an object");
+    in_.FailAt(offset, RecordPhrase(static_cast<std::uint8_t>(type)) + " does not define an object");
 }
 
 std::uint32_t StreamParser::ReadClass(RecordType type, std::size_t offset, int depth, bool inlineValue) {
@@ -203,14 +203,14 @@ std::uint32_t StreamParser::ReadClass(RecordType type, std::size_t offset, int d
     std::shared_ptr<const ClassInfo> info;
     switch (type) {
         case RecordType::ClassWithId: {
-            objectId = _in.I32("an object id");
-            const std::size_t metadataAt = _in.Offset();
-            const std::int32_t metadataId = _in.I32("a metadata id");
-            const auto found = _objectsById.find(metadataId);
+            objectId = in_.I32("an object id");
+            const std::size_t metadataAt = in_.Offset();
+            const std::int32_t metadataId = in_.I32("a metadata id");
+            const auto found = objectsById_.find(metadataId);
             const ClassObject* described =
-                found == _objectsById.end() ? nullptr : _document.GetClass(ObjectRef{found->second});
+                found == objectsById_.end() ? nullptr : document_.GetClass(ObjectRef{found->second});
             if (described == nullptr) {
-                _in.FailAt(metadataAt, "ClassWithId refers to metadata id " + std::to_string(metadataId) +
+                in_.FailAt(metadataAt, "ClassWithId refers to metadata id " + std::to_string(metadataId) +
                                            ", which no earlier class record defines");
             }
             info = described->info;
@@ -229,7 +229,7 @@ std::uint32_t StreamParser::ReadClass(RecordType type, std::size_t offset, int d
             info = ReadUntypedClassInfo(objectId, true);
             break;
         default:
-            _in.FailAt(offset, "not a class record");
+            in_.FailAt(offset, "not a class record");
     }
     Charge(info->members.size(), offset);
     ClassObject object;
@@ -238,7 +238,7 @@ std::uint32_t StreamParser::ReadClass(RecordType type, std::size_t offset, int d
     const std::uint32_t index = NewObject(std::move(object));
     DefineObject(objectId, index, offset + 1);
     std::vector<Value> values = ReadMembers(*info, index, depth);
-    _document.GetClass(ObjectRef{index})->values = std::move(values);
+    document_.GetClass(ObjectRef{index})->values = std::move(values);
     return index;
 }
 
@@ -246,19 +246,19 @@ std::shared_ptr<const ClassInfo> StreamParser::ReadTypedClassInfo(std::int32_t& 
     auto info = ReadClassNames(objectId);
     ReadMemberTypes(info->members);
     if (!system) {
-        const std::size_t libraryAt = _in.Offset();
-        info->libraryName = LibraryName(_in.I32("a library id"), libraryAt);
+        const std::size_t libraryAt = in_.Offset();
+        info->libraryName = LibraryName(in_.I32("a library id"), libraryAt);
     }
-    _typedClasses[info->libraryName + '\n' + info->name] = info;
+    typedClasses_[info->libraryName + '\n' + info->name] = info;
     return info;
 }
 
 std::shared_ptr<const ClassInfo> StreamParser::ReadUntypedClassInfo(std::int32_t& objectId, bool system) {
-    const std::size_t offset = _in.Offset();
+    const std::size_t offset = in_.Offset();
     auto info = ReadClassNames(objectId);
     if (!system) {
-        const std::size_t libraryAt = _in.Offset();
-        info->libraryName = LibraryName(_in.I32("a library id"), libraryAt);
+        const std::size_t libraryAt = in_.Offset();
+        info->libraryName = LibraryName(in_.I32("a library id"), libraryAt);
     }
     std::vector<std::string> names;
     names.reserve(info->members.size());
@@ -273,19 +273,19 @@ std::shared_ptr<const ClassInfo> StreamParser::ReadUntypedClassInfo(std::int32_t
 }
 
 std::shared_ptr<ClassInfo> StreamParser::ReadClassNames(std::int32_t& objectId) {
-    objectId = _in.I32("an object id");
+    objectId = in_.I32("an object id");
     auto info = std::make_shared<ClassInfo>();
-    info->name = _in.String("a class name");
-    const std::size_t countAt = _in.Offset();
-    const std::int32_t count = _in.Count("a member count");
+    info->name = in_.String("a class name");
+    const std::size_t countAt = in_.Offset();
+    const std::int32_t count = in_.Count("a member count");
     // Every member name takes at least one byte.
-    if (static_cast<std::size_t>(count) > _in.Remaining()) {
-        _in.FailAt(countAt, "class " + info->name + " claims " + std::to_string(count) +
+    if (static_cast<std::size_t>(count) > in_.Remaining()) {
+        in_.FailAt(countAt, "class " + info->name + " claims " + std::to_string(count) +
                                 " members, more than the rest of the stream can hold");
     }
     info->members.resize(static_cast<std::size_t>(count));
     for (auto& member : info->members) {
-        member.name = _in.String("a member name");
+        member.name = in_.String("a member name");
     }
     return info;
 }
@@ -311,11 +311,11 @@ std::vector<MemberType> StreamParser::ResolveMemberTypes(const std::string& libr
         }
         return types;
     };
-    const auto described = _typedClasses.find(library + '\n' + name);
-    if (described != _typedClasses.end() && sameMembers(*described->second)) {
+    const auto described = typedClasses_.find(library + '\n' + name);
+    if (described != typedClasses_.end() && sameMembers(*described->second)) {
         return typesOf(*described->second);
     }
-    for (const auto& known : _options.knownClasses) {
+    for (const auto& known : options_.knownClasses) {
         if (known && known->name == name && sameMembers(*known)) {
             return typesOf(*known);
         }
@@ -329,15 +329,15 @@ std::vector<MemberType> StreamParser::ResolveMemberTypes(const std::string& libr
             return typesOf(list);
         }
     }
-    _in.FailAt(offset, "class " + name + " is written without member types and they are not known");
+    in_.FailAt(offset, "class " + name + " is written without member types and they are not known");
 }
 
 void StreamParser::ReadMemberTypes(std::vector<MemberInfo>& members) {
     for (auto& member : members) {
-        const std::size_t at = _in.Offset();
-        const std::uint8_t raw = _in.U8("a member's binary type");
+        const std::size_t at = in_.Offset();
+        const std::uint8_t raw = in_.U8("a member's binary type");
         if (!IsKnownBinaryType(raw)) {
-            _in.FailAt(at, "member " + member.name + " has the unknown binary type " + Hex(raw));
+            in_.FailAt(at, "member " + member.name + " has the unknown binary type " + Hex(raw));
         }
         member.type.binaryType = static_cast<BinaryType>(raw);
     }
@@ -347,11 +347,11 @@ void StreamParser::ReadMemberTypes(std::vector<MemberInfo>& members) {
 }
 
 PrimitiveType StreamParser::ReadPrimitiveType(const char* what) {
-    const std::size_t at = _in.Offset();
-    const std::uint8_t raw = _in.U8(what);
+    const std::size_t at = in_.Offset();
+    const std::uint8_t raw = in_.U8(what);
     const auto type = static_cast<PrimitiveType>(raw);
     if (!IsValuePrimitive(type)) {
-        _in.FailAt(at, std::string(what) + " " + Hex(raw) + " is not a primitive type a value can have");
+        in_.FailAt(at, std::string(what) + " " + Hex(raw) + " is not a primitive type a value can have");
     }
     return type;
 }
@@ -365,12 +365,12 @@ MemberType StreamParser::ReadAdditionalInfo(BinaryType binaryType) {
             type.primitive = ReadPrimitiveType("a primitive type");
             break;
         case BinaryType::SystemClass:
-            type.className = _in.String("a system class name");
+            type.className = in_.String("a system class name");
             break;
         case BinaryType::Class: {
-            type.className = _in.String("a class name");
-            const std::size_t libraryAt = _in.Offset();
-            type.libraryName = LibraryName(_in.I32("a library id"), libraryAt);
+            type.className = in_.String("a class name");
+            const std::size_t libraryAt = in_.Offset();
+            type.libraryName = LibraryName(in_.I32("a library id"), libraryAt);
             break;
         }
         case BinaryType::String:
@@ -398,13 +398,13 @@ std::vector<Value> StreamParser::ReadMembers(const ClassInfo& info, std::uint32_
 
 StreamParser::ValueRecord StreamParser::ReadValueRecord(const MemberType& expected, std::uint32_t owner,
                                                         std::uint32_t slot, int depth, bool inArray) {
-    std::size_t offset = _in.Offset();
-    std::uint8_t raw = _in.U8("a value record");
+    std::size_t offset = in_.Offset();
+    std::uint8_t raw = in_.U8("a value record");
     // A library may be announced right before the record that first needs it.
     while (raw == static_cast<std::uint8_t>(RecordType::BinaryLibrary)) {
         ReadLibrary();
-        offset = _in.Offset();
-        raw = _in.U8("a value record");
+        offset = in_.Offset();
+        raw = in_.U8("a value record");
     }
     const auto type = static_cast<RecordType>(raw);
     switch (type) {
@@ -413,24 +413,24 @@ StreamParser::ValueRecord StreamParser::ReadValueRecord(const MemberType& expect
         case RecordType::ObjectNullMultiple256:
         case RecordType::ObjectNullMultiple: {
             if (!inArray) {
-                _in.FailAt(offset, "a run of nulls outside an array, in " + Describe(owner, slot));
+                in_.FailAt(offset, "a run of nulls outside an array, in " + Describe(owner, slot));
             }
             const std::uint32_t count = type == RecordType::ObjectNullMultiple256
-                                            ? _in.U8("a null count")
-                                            : static_cast<std::uint32_t>(_in.Count("a null count"));
+                                            ? in_.U8("a null count")
+                                            : static_cast<std::uint32_t>(in_.Count("a null count"));
             if (count == 0) {
-                _in.FailAt(offset, "an empty run of nulls in " + Describe(owner, slot));
+                in_.FailAt(offset, "an empty run of nulls in " + Describe(owner, slot));
             }
             return {Value(), count};
         }
         case RecordType::MemberReference: {
-            const std::int32_t id = _in.I32("a referenced object id");
-            _pending.push_back({owner, slot, id, offset});
+            const std::int32_t id = in_.I32("a referenced object id");
+            pending_.push_back({owner, slot, id, offset});
             return {};
         }
         case RecordType::MemberPrimitiveTyped: {
             if (expected.binaryType != BinaryType::Object) {
-                _in.FailAt(offset, "a boxed primitive where " + Describe(owner, slot) + " expects the type " +
+                in_.FailAt(offset, "a boxed primitive where " + Describe(owner, slot) + " expects the type " +
                                        expected.Describe());
             }
             const PrimitiveType primitive = ReadPrimitiveType("a boxed value's type");
@@ -444,20 +444,20 @@ StreamParser::ValueRecord StreamParser::ReadValueRecord(const MemberType& expect
         CheckAccepts(expected, index, offset, owner, slot);
         return {Value(ObjectRef{index})};
     }
-    _in.FailAt(offset, RecordPhrase(raw) + " where " + Describe(owner, slot) + " expects a value");
+    in_.FailAt(offset, RecordPhrase(raw) + " where " + Describe(owner, slot) + " expects a value");
 }
 
 void StreamParser::CheckAccepts(const MemberType& expected, std::uint32_t target, std::size_t offset,
                                 std::uint32_t owner, std::uint32_t slot) const {
-    const Object& object = _document.Objects()[target];
+    const Object& object = document_.Objects()[target];
     if (!Document::Fits(expected, object)) {
-        _in.FailAt(offset, Describe(owner, slot) + " holds " + KindOf(object) + " where the type " +
+        in_.FailAt(offset, Describe(owner, slot) + " holds " + KindOf(object) + " where the type " +
                                expected.Describe() + " is expected");
     }
 }
 
 std::string StreamParser::Describe(std::uint32_t owner, std::uint32_t slot) const {
-    const Object& object = _document.Objects()[owner];
+    const Object& object = document_.Objects()[owner];
     if (const auto* instance = std::get_if<ClassObject>(&object)) {
         return "member " + instance->info->members[slot].name + " of " + instance->info->name;
     }
@@ -467,47 +467,47 @@ std::string StreamParser::Describe(std::uint32_t owner, std::uint32_t slot) cons
 Value StreamParser::ReadPrimitive(PrimitiveType type) {
     switch (type) {
         case PrimitiveType::Boolean: {
-            const std::size_t at = _in.Offset();
-            const std::uint8_t raw = _in.U8("a Boolean");
+            const std::size_t at = in_.Offset();
+            const std::uint8_t raw = in_.U8("a Boolean");
             if (raw > 1) {
-                _in.FailAt(at, "a Boolean holds " + Hex(raw) + ", neither 0 nor 1");
+                in_.FailAt(at, "a Boolean holds " + Hex(raw) + ", neither 0 nor 1");
             }
             return Value(raw == 1);
         }
         case PrimitiveType::Byte:
-            return Value(_in.U8("a Byte"));
+            return Value(in_.U8("a Byte"));
         case PrimitiveType::SByte:
-            return Value(_in.Fixed<std::int8_t>("an SByte"));
+            return Value(in_.Fixed<std::int8_t>("an SByte"));
         case PrimitiveType::Char: {
             std::vector<Value> one;
             ReadChars(1, one);
             return one.front();
         }
         case PrimitiveType::Int16:
-            return Value(_in.Fixed<std::int16_t>("an Int16"));
+            return Value(in_.Fixed<std::int16_t>("an Int16"));
         case PrimitiveType::UInt16:
-            return Value(_in.Fixed<std::uint16_t>("a UInt16"));
+            return Value(in_.Fixed<std::uint16_t>("a UInt16"));
         case PrimitiveType::Int32:
-            return Value(_in.Fixed<std::int32_t>("an Int32"));
+            return Value(in_.Fixed<std::int32_t>("an Int32"));
         case PrimitiveType::UInt32:
-            return Value(_in.Fixed<std::uint32_t>("a UInt32"));
+            return Value(in_.Fixed<std::uint32_t>("a UInt32"));
         case PrimitiveType::Int64:
-            return Value(_in.Fixed<std::int64_t>("an Int64"));
+            return Value(in_.Fixed<std::int64_t>("an Int64"));
         case PrimitiveType::UInt64:
-            return Value(_in.Fixed<std::uint64_t>("a UInt64"));
+            return Value(in_.Fixed<std::uint64_t>("a UInt64"));
         case PrimitiveType::Single:
-            return Value(_in.Fixed<float>("a Single"));
+            return Value(in_.Fixed<float>("a Single"));
         case PrimitiveType::Double:
-            return Value(_in.Fixed<double>("a Double"));
+            return Value(in_.Fixed<double>("a Double"));
         case PrimitiveType::TimeSpan:
-            return Value(TimeSpan{_in.Fixed<std::int64_t>("a TimeSpan")});
+            return Value(TimeSpan{in_.Fixed<std::int64_t>("a TimeSpan")});
         case PrimitiveType::DateTime:
-            return Value(DateTime{_in.Fixed<std::uint64_t>("a DateTime")});
+            return Value(DateTime{in_.Fixed<std::uint64_t>("a DateTime")});
         case PrimitiveType::Decimal: {
-            const std::size_t at = _in.Offset();
-            std::string text = _in.String("a Decimal");
+            const std::size_t at = in_.Offset();
+            std::string text = in_.String("a Decimal");
             if (!Decimal::IsWellFormed(text)) {
-                _in.FailAt(at, "\"" + text.substr(0, 40) + "\" is not a decimal number");
+                in_.FailAt(at, "\"" + text.substr(0, 40) + "\" is not a decimal number");
             }
             return Value(Decimal{std::move(text)});
         }
@@ -515,28 +515,28 @@ Value StreamParser::ReadPrimitive(PrimitiveType type) {
         case PrimitiveType::String:
             break;
     }
-    _in.Fail("no value of primitive type " + std::string(PrimitiveTypeName(type)));
+    in_.Fail("no value of primitive type " + std::string(PrimitiveTypeName(type)));
 }
 
 void StreamParser::ReadChars(std::size_t count, std::vector<Value>& out) {
     // Chars are UTF-8 on the wire; a four-byte sequence is a surrogate pair, two chars.
     std::size_t produced = 0;
     while (produced < count) {
-        const std::size_t at = _in.Offset();
-        _in.Need(1, "a Char");
+        const std::size_t at = in_.Offset();
+        in_.Need(1, "a Char");
         char32_t codePoint = 0;
-        const std::size_t length = Utf8::Decode(_in.Here(), _in.Remaining(), codePoint);
+        const std::size_t length = Utf8::Decode(in_.Here(), in_.Remaining(), codePoint);
         if (length == 0) {
-            _in.FailAt(at, "a Char is not valid UTF-8");
+            in_.FailAt(at, "a Char is not valid UTF-8");
         }
-        _in.Take(length, "a Char");
+        in_.Take(length, "a Char");
         if (codePoint < 0x10000) {
             out.push_back(Value(Char{static_cast<char16_t>(codePoint)}));
             ++produced;
             continue;
         }
         if (count - produced < 2) {
-            _in.FailAt(at, "a Char outside the Basic Multilingual Plane where only one char is left");
+            in_.FailAt(at, "a Char outside the Basic Multilingual Plane where only one char is left");
         }
         const char32_t offsetPoint = codePoint - 0x10000;
         out.push_back(Value(Char{static_cast<char16_t>(0xD800 + (offsetPoint >> 10))}));
@@ -546,20 +546,20 @@ void StreamParser::ReadChars(std::size_t count, std::vector<Value>& out) {
 }
 
 std::uint32_t StreamParser::ReadString(std::size_t offset) {
-    const std::int32_t id = _in.I32("a string's object id");
-    std::string text = _in.String("a string");
+    const std::int32_t id = in_.I32("a string's object id");
+    std::string text = in_.String("a string");
     const std::uint32_t index = NewObject(StringObject{std::move(text)});
     DefineObject(id, index, offset + 1);
     return index;
 }
 
 std::uint32_t StreamParser::ReadSinglePrimitiveArray(std::size_t offset) {
-    const std::int32_t id = _in.I32("an array's object id");
-    const std::size_t lengthAt = _in.Offset();
-    const auto length = static_cast<std::size_t>(_in.Count("an array length"));
+    const std::int32_t id = in_.I32("an array's object id");
+    const std::size_t lengthAt = in_.Offset();
+    const auto length = static_cast<std::size_t>(in_.Count("an array length"));
     const PrimitiveType primitive = ReadPrimitiveType("an array's element type");
-    if (length > _in.Remaining() / MinimumSize(primitive)) {
-        _in.FailAt(lengthAt, "an array of " + std::to_string(length) + " " +
+    if (length > in_.Remaining() / MinimumSize(primitive)) {
+        in_.FailAt(lengthAt, "an array of " + std::to_string(length) + " " +
                                  std::string(PrimitiveTypeName(primitive)) +
                                  " values does not fit in the rest of the stream");
     }
@@ -581,9 +581,9 @@ std::uint32_t StreamParser::ReadSinglePrimitiveArray(std::size_t offset) {
 }
 
 std::uint32_t StreamParser::ReadSingleArray(RecordType type, std::size_t offset, int depth) {
-    const std::int32_t id = _in.I32("an array's object id");
-    const std::size_t lengthAt = _in.Offset();
-    const auto length = static_cast<std::size_t>(_in.Count("an array length"));
+    const std::int32_t id = in_.I32("an array's object id");
+    const std::size_t lengthAt = in_.Offset();
+    const auto length = static_cast<std::size_t>(in_.Count("an array length"));
     Charge(length, lengthAt);
     ArrayObject array;
     array.lengths = {static_cast<std::int32_t>(length)};
@@ -593,54 +593,54 @@ std::uint32_t StreamParser::ReadSingleArray(RecordType type, std::size_t offset,
     DefineObject(id, index, offset + 1);
     std::vector<Value> elements;
     ReadElements(elementType, length, index, depth, elements);
-    _document.GetArray(ObjectRef{index})->elements = std::move(elements);
+    document_.GetArray(ObjectRef{index})->elements = std::move(elements);
     return index;
 }
 
 std::uint32_t StreamParser::ReadBinaryArray(std::size_t offset, int depth) {
-    const std::int32_t id = _in.I32("an array's object id");
-    const std::size_t shapeAt = _in.Offset();
-    const std::uint8_t rawShape = _in.U8("an array shape");
+    const std::int32_t id = in_.I32("an array's object id");
+    const std::size_t shapeAt = in_.Offset();
+    const std::uint8_t rawShape = in_.U8("an array shape");
     if (!IsKnownBinaryArrayType(rawShape)) {
-        _in.FailAt(shapeAt, "unknown array shape " + Hex(rawShape));
+        in_.FailAt(shapeAt, "unknown array shape " + Hex(rawShape));
     }
     ArrayObject array;
     array.shape = static_cast<BinaryArrayType>(rawShape);
-    const std::size_t rankAt = _in.Offset();
-    const std::int32_t rank = _in.I32("an array rank");
+    const std::size_t rankAt = in_.Offset();
+    const std::int32_t rank = in_.I32("an array rank");
     const bool rectangular =
         array.shape == BinaryArrayType::Rectangular || array.shape == BinaryArrayType::RectangularOffset;
     if (rank < 1 || rank > kMaxRank || (!rectangular && rank != 1)) {
-        _in.FailAt(rankAt, "an array of shape " + std::to_string(rawShape) + " cannot have rank " +
+        in_.FailAt(rankAt, "an array of shape " + std::to_string(rawShape) + " cannot have rank " +
                                std::to_string(rank));
     }
     std::size_t total = 1;
     for (std::int32_t i = 0; i < rank; ++i) {
-        const std::size_t lengthAt = _in.Offset();
-        const auto length = static_cast<std::size_t>(_in.Count("an array length"));
+        const std::size_t lengthAt = in_.Offset();
+        const auto length = static_cast<std::size_t>(in_.Count("an array length"));
         array.lengths.push_back(static_cast<std::int32_t>(length));
-        if (length != 0 && total > _options.limits.maxValues / length) {
-            _in.FailAt(lengthAt,
-                       "an array of more than " + std::to_string(_options.limits.maxValues) + " elements");
+        if (length != 0 && total > options_.limits.maxValues / length) {
+            in_.FailAt(lengthAt,
+                       "an array of more than " + std::to_string(options_.limits.maxValues) + " elements");
         }
         total *= length;
     }
     if (HasLowerBounds(array.shape)) {
         for (std::int32_t i = 0; i < rank; ++i) {
-            array.lowerBounds.push_back(_in.I32("an array lower bound"));
+            array.lowerBounds.push_back(in_.I32("an array lower bound"));
         }
     }
-    const std::size_t typeAt = _in.Offset();
-    const std::uint8_t rawType = _in.U8("an array's element type");
+    const std::size_t typeAt = in_.Offset();
+    const std::uint8_t rawType = in_.U8("an array's element type");
     if (!IsKnownBinaryType(rawType)) {
-        _in.FailAt(typeAt, "an array has the unknown element type " + Hex(rawType));
+        in_.FailAt(typeAt, "an array has the unknown element type " + Hex(rawType));
     }
     array.elementType = ReadAdditionalInfo(static_cast<BinaryType>(rawType));
     Charge(total, rankAt);
     const MemberType elementType = array.elementType;
     if (elementType.binaryType == BinaryType::Primitive) {
-        if (total > _in.Remaining() / MinimumSize(elementType.primitive)) {
-            _in.FailAt(rankAt, "an array of " + std::to_string(total) + " " +
+        if (total > in_.Remaining() / MinimumSize(elementType.primitive)) {
+            in_.FailAt(rankAt, "an array of " + std::to_string(total) + " " +
                                    std::string(PrimitiveTypeName(elementType.primitive)) +
                                    " values does not fit in the rest of the stream");
         }
@@ -660,15 +660,15 @@ std::uint32_t StreamParser::ReadBinaryArray(std::size_t offset, int depth) {
     DefineObject(id, index, offset + 1);
     std::vector<Value> elements;
     ReadElements(elementType, total, index, depth, elements);
-    _document.GetArray(ObjectRef{index})->elements = std::move(elements);
+    document_.GetArray(ObjectRef{index})->elements = std::move(elements);
     return index;
 }
 
 void StreamParser::ReadElements(const MemberType& elementType, std::size_t count, std::uint32_t owner,
                                 int depth, std::vector<Value>& elements) {
-    elements.reserve(std::min(count, _in.Remaining()));
+    elements.reserve(std::min(count, in_.Remaining()));
     while (elements.size() < count) {
-        const std::size_t at = _in.Offset();
+        const std::size_t at = in_.Offset();
         const auto slot = static_cast<std::uint32_t>(elements.size());
         ValueRecord record = ReadValueRecord(elementType, owner, slot, depth, true);
         if (record.nullRun == 0) {
@@ -676,7 +676,7 @@ void StreamParser::ReadElements(const MemberType& elementType, std::size_t count
             continue;
         }
         if (record.nullRun > count - elements.size()) {
-            _in.FailAt(at, "a run of " + std::to_string(record.nullRun) + " nulls overruns the array (" +
+            in_.FailAt(at, "a run of " + std::to_string(record.nullRun) + " nulls overruns the array (" +
                                std::to_string(count - elements.size()) + " elements left)");
         }
         elements.resize(elements.size() + record.nullRun);
@@ -684,14 +684,14 @@ void StreamParser::ReadElements(const MemberType& elementType, std::size_t count
 }
 
 void StreamParser::ResolveReferences() {
-    for (const PendingReference& pending : _pending) {
-        const auto found = _objectsById.find(pending.targetId);
-        if (found == _objectsById.end()) {
-            _in.FailAt(pending.offset, Describe(pending.owner, pending.slot) + " refers to object id " +
+    for (const PendingReference& pending : pending_) {
+        const auto found = objectsById_.find(pending.targetId);
+        if (found == objectsById_.end()) {
+            in_.FailAt(pending.offset, Describe(pending.owner, pending.slot) + " refers to object id " +
                                            std::to_string(pending.targetId) +
                                            ", which the stream never defines");
         }
-        Object& owner = const_cast<Object&>(_document.Objects()[pending.owner]);
+        Object& owner = const_cast<Object&>(document_.Objects()[pending.owner]);
         if (auto* instance = std::get_if<ClassObject>(&owner)) {
             CheckAccepts(instance->info->members[pending.slot].type, found->second, pending.offset,
                          pending.owner, pending.slot);

@@ -72,15 +72,15 @@ private:
     std::string Describe(std::uint32_t owner, std::uint32_t slot) const;
     void ResolveReferences();
 
-    ByteReader _in;
-    const ReadOptions& _options;
-    Document _document;
-    std::unordered_map<std::int32_t, std::uint32_t> _objectsById;
-    std::unordered_map<std::int32_t, std::string> _libraries;
-    std::unordered_map<std::string, std::shared_ptr<const ClassInfo>> _typedClasses;
-    std::vector<PendingReference> _pending;
-    std::size_t _valuesLeft;
-    std::int32_t _rootId = 0;
+    ByteReader in_;
+    const ReadOptions& options_;
+    Document document_;
+    std::unordered_map<std::int32_t, std::uint32_t> objectsById_;
+    std::unordered_map<std::int32_t, std::string> libraries_;
+    std::unordered_map<std::string, std::shared_ptr<const ClassInfo>> typedClasses_;
+    std::vector<PendingReference> pending_;
+    std::size_t valuesLeft_;
+    std::int32_t rootId_ = 0;
 };
 
 }  // namespace engine::nrbf

@@ -77,7 +77,7 @@ DateTime DateTime::FromTicks(std::int64_t ticks, int kind) {
 }
 
 std::optional<PrimitiveType> Value::Primitive() const {
-    const std::uint8_t type = kPrimitiveByIndex[_data.index()];
+    const std::uint8_t type = kPrimitiveByIndex[data_.index()];
     if (type == 0) {
         return std::nullopt;
     }
@@ -124,16 +124,16 @@ Value Value::Zero(PrimitiveType type) {
 }
 
 bool Value::operator==(const Value& other) const {
-    if (_data.index() != other._data.index()) {
+    if (data_.index() != other.data_.index()) {
         return false;
     }
-    if (std::holds_alternative<float>(_data)) {
-        return BitsOf(std::get<float>(_data)) == BitsOf(std::get<float>(other._data));
+    if (std::holds_alternative<float>(data_)) {
+        return BitsOf(std::get<float>(data_)) == BitsOf(std::get<float>(other.data_));
     }
-    if (std::holds_alternative<double>(_data)) {
-        return BitsOf(std::get<double>(_data)) == BitsOf(std::get<double>(other._data));
+    if (std::holds_alternative<double>(data_)) {
+        return BitsOf(std::get<double>(data_)) == BitsOf(std::get<double>(other.data_));
     }
-    return _data == other._data;
+    return data_ == other.data_;
 }
 
 }  // namespace engine::nrbf

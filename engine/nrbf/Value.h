@@ -58,18 +58,18 @@ public:
     Value() = default;
     template <class T>
     requires std::constructible_from<Data, T> &&(!std::same_as<std::remove_cvref_t<T>, char>)Value(T&& value)
-        : _data(std::forward<T>(value)) {}
+        : data_(std::forward<T>(value)) {}
 
-    const Data& Raw() const { return _data; }
-    bool IsNull() const { return std::holds_alternative<Null>(_data); }
-    bool IsRef() const { return std::holds_alternative<ObjectRef>(_data); }
+    const Data& Raw() const { return data_; }
+    bool IsNull() const { return std::holds_alternative<Null>(data_); }
+    bool IsRef() const { return std::holds_alternative<ObjectRef>(data_); }
     bool IsPrimitive() const { return !IsNull() && !IsRef(); }
     // The primitive type held, if the value is a primitive.
     std::optional<PrimitiveType> Primitive() const;
 
     template <class T>
     const T* As() const {
-        return std::get_if<T>(&_data);
+        return std::get_if<T>(&data_);
     }
     const ObjectRef* AsRef() const { return As<ObjectRef>(); }
 
@@ -80,7 +80,7 @@ public:
     bool operator==(const Value& other) const;
 
 private:
-    Data _data;
+    Data data_;
 };
 
 template <class T>

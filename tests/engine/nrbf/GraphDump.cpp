@@ -10,13 +10,13 @@ namespace {
 
 class Dumper {
 public:
-    explicit Dumper(const Document& document) : _document(document) {}
+    explicit Dumper(const Document& document) : document_(document) {}
 
     std::string Run() {
-        if (auto root = _document.Root()) {
+        if (auto root = document_.Root()) {
             DumpValue(Value(*root), 0);
         }
-        return _out;
+        return out_;
     }
 
 private:
@@ -74,59 +74,59 @@ private:
             value.Raw());
     }
 
-    void Indent(int depth) { _out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+    void Indent(int depth) { out_.append(static_cast<std::size_t>(depth) * 2, ' '); }
 
     void DumpValue(const Value& value, int depth) {
         if (value.IsNull()) {
-            _out += "null\n";
+            out_ += "null\n";
             return;
         }
         if (value.IsPrimitive()) {
-            _out += Primitive(value) + "\n";
+            out_ += Primitive(value) + "\n";
             return;
         }
         const ObjectRef ref = *value.AsRef();
-        const Object& object = _document.Objects()[ref.index];
+        const Object& object = document_.Objects()[ref.index];
         const auto* instance = std::get_if<ClassObject>(&object);
         std::string label;
         if (instance == nullptr || !instance->valueType) {
-            const auto seen = _numbers.find(ref.index);
-            if (seen != _numbers.end()) {
-                _out += "@" + std::to_string(seen->second) + "\n";
+            const auto seen = numbers_.find(ref.index);
+            if (seen != numbers_.end()) {
+                out_ += "@" + std::to_string(seen->second) + "\n";
                 return;
             }
-            const int number = static_cast<int>(_numbers.size()) + 1;
-            _numbers.emplace(ref.index, number);
+            const int number = static_cast<int>(numbers_.size()) + 1;
+            numbers_.emplace(ref.index, number);
             label = "#" + std::to_string(number) + " ";
         }
         if (const auto* text = std::get_if<StringObject>(&object)) {
-            _out += label + "str:\"" + text->value + "\"\n";
+            out_ += label + "str:\"" + text->value + "\"\n";
             return;
         }
         if (const auto* array = std::get_if<ArrayObject>(&object)) {
-            _out += label + "array[";
+            out_ += label + "array[";
             for (std::size_t i = 0; i < array->lengths.size(); ++i) {
-                _out += (i ? "," : "") + std::to_string(array->lengths[i]);
+                out_ += (i ? "," : "") + std::to_string(array->lengths[i]);
             }
-            _out += "]\n";
+            out_ += "]\n";
             for (const Value& element : array->elements) {
                 Indent(depth + 1);
-                _out += "- ";
+                out_ += "- ";
                 DumpValue(element, depth + 1);
             }
             return;
         }
-        _out += label + instance->info->name + "\n";
+        out_ += label + instance->info->name + "\n";
         for (std::size_t i = 0; i < instance->values.size(); ++i) {
             Indent(depth + 1);
-            _out += instance->info->members[i].name + " = ";
+            out_ += instance->info->members[i].name + " = ";
             DumpValue(instance->values[i], depth + 1);
         }
     }
 
-    const Document& _document;
-    std::string _out;
-    std::unordered_map<std::uint32_t, int> _numbers;
+    const Document& document_;
+    std::string out_;
+    std::unordered_map<std::uint32_t, int> numbers_;
 };
 
 }  // namespace

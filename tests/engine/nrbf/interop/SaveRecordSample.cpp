@@ -13,35 +13,35 @@ namespace {
 
 class RecordBuilder {
 public:
-    explicit RecordBuilder(Document& document) : _document(document), _lists(document) {
+    explicit RecordBuilder(Document& document) : document_(document), lists_(document) {
         const MemberType single = MemberType::Primitive(PrimitiveType::Single);
         auto vector = std::make_shared<ClassInfo>();
         vector->libraryName = SaveRecordSample::kLibrary;
         vector->name = "SerializableVector3";
         vector->members = {{"x", single}, {"y", single}, {"z", single}};
-        _vector = vector;
+        vector_ = vector;
         auto quaternion = std::make_shared<ClassInfo>(*vector);
         quaternion->name = "SerializableQuaternion";
         quaternion->members.push_back({"w", single});
-        _quaternion = quaternion;
+        quaternion_ = quaternion;
     }
 
     void Ints(const std::string& name, const std::vector<std::int32_t>& items) {
-        Add(name, ListBuilder::ListType(PrimitiveType::Int32), Value(_lists.Int32List(items)));
+        Add(name, ListBuilder::ListType(PrimitiveType::Int32), Value(lists_.Int32List(items)));
     }
     void Bools(const std::string& name, const std::vector<bool>& items) {
-        Add(name, ListBuilder::ListType(PrimitiveType::Boolean), Value(_lists.BooleanList(items)));
+        Add(name, ListBuilder::ListType(PrimitiveType::Boolean), Value(lists_.BooleanList(items)));
     }
     void Floats(const std::string& name, const std::vector<float>& items) {
         std::vector<Value> values(items.begin(), items.end());
         Add(name, MemberType::PrimitiveArray(PrimitiveType::Single),
-            Value(_document.Add(
+            Value(document_.Add(
                 ArrayObject::Single(MemberType::Primitive(PrimitiveType::Single), std::move(values)))));
     }
     void IntArray(const std::string& name, const std::vector<std::int32_t>& items) {
         std::vector<Value> values(items.begin(), items.end());
         Add(name, MemberType::PrimitiveArray(PrimitiveType::Int32),
-            Value(_document.Add(
+            Value(document_.Add(
                 ArrayObject::Single(MemberType::Primitive(PrimitiveType::Int32), std::move(values)))));
     }
     void Primitive(const std::string& name, Value value) {
@@ -50,33 +50,33 @@ public:
     void Vectors(const std::string& name, const std::vector<std::array<float, 3>>& items) {
         std::vector<ObjectRef> refs;
         for (const auto& item : items) {
-            refs.push_back(Struct(_vector, {item[0], item[1], item[2]}));
+            refs.push_back(Struct(vector_, {item[0], item[1], item[2]}));
         }
-        Add(name, ListBuilder::ListType(*_vector), Value(_lists.ClassList(_vector, refs)));
+        Add(name, ListBuilder::ListType(*vector_), Value(lists_.ClassList(vector_, refs)));
     }
     void Quaternions(const std::string& name, const std::vector<std::array<float, 4>>& items) {
         std::vector<ObjectRef> refs;
         for (const auto& item : items) {
-            refs.push_back(Struct(_quaternion, {item[0], item[1], item[2], item[3]}));
+            refs.push_back(Struct(quaternion_, {item[0], item[1], item[2], item[3]}));
         }
-        Add(name, ListBuilder::ListType(*_quaternion), Value(_lists.ClassList(_quaternion, refs)));
+        Add(name, ListBuilder::ListType(*quaternion_), Value(lists_.ClassList(quaternion_, refs)));
     }
 
     void Finish() {
         auto info = std::make_shared<ClassInfo>();
         info->libraryName = SaveRecordSample::kLibrary;
         info->name = "SaveGameData";
-        info->members = std::move(_members);
+        info->members = std::move(members_);
         ClassObject root;
         root.info = std::move(info);
-        root.values = std::move(_values);
-        _document.SetRoot(_document.Add(std::move(root)));
+        root.values = std::move(values_);
+        document_.SetRoot(document_.Add(std::move(root)));
     }
 
 private:
     void Add(const std::string& name, MemberType type, Value value) {
-        _members.push_back({name, std::move(type)});
-        _values.push_back(std::move(value));
+        members_.push_back({name, std::move(type)});
+        values_.push_back(std::move(value));
     }
 
     ObjectRef Struct(const std::shared_ptr<const ClassInfo>& info, std::vector<float> components) {
@@ -84,15 +84,15 @@ private:
         object.info = info;
         object.valueType = true;
         object.values.assign(components.begin(), components.end());
-        return _document.Add(std::move(object));
+        return document_.Add(std::move(object));
     }
 
-    Document& _document;
-    ListBuilder _lists;
-    std::shared_ptr<const ClassInfo> _vector;
-    std::shared_ptr<const ClassInfo> _quaternion;
-    std::vector<MemberInfo> _members;
-    std::vector<Value> _values;
+    Document& document_;
+    ListBuilder lists_;
+    std::shared_ptr<const ClassInfo> vector_;
+    std::shared_ptr<const ClassInfo> quaternion_;
+    std::vector<MemberInfo> members_;
+    std::vector<Value> values_;
 };
 
 }  // namespace
