@@ -5,7 +5,9 @@ set(STACKFORT_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wshadow -Wnon-virtual-d
 
 set(STACKFORT_SANITIZER_FLAGS)
 if(STACKFORT_SANITIZE)
+  # -O1 keeps sanitized test runs quick without hiding much from the checkers.
   set(STACKFORT_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(-O1)
   add_compile_options(${STACKFORT_SANITIZER_FLAGS})
   add_link_options(${STACKFORT_SANITIZER_FLAGS})
 endif()
@@ -40,8 +42,10 @@ function(stackfort_tests name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Shared test helpers (temporary folders, environment, file-size limits, a quiet log).
+  file(GLOB support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+  add_executable(${name} ${sources} ${support})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} engine_services GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   stackfort_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

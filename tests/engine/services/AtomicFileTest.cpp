@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/services/AtomicFile.h"
-#include "tests/engine/services/ScopedFileSizeLimit.h"
-#include "tests/engine/services/TempDirectory.h"
-#include "tests/engine/services/TextFile.h"
+#include "tests/support/ScopedFileSizeLimit.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/TextFile.h"
 
 namespace engine {
 namespace {

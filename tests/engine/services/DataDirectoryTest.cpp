@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/services/DataDirectory.h"
-#include "tests/engine/services/ScopedEnvironmentVariable.h"
-#include "tests/engine/services/TempDirectory.h"
-#include "tests/engine/services/TextFile.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/TextFile.h"
 
 namespace engine {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "engine/services/Log.h"
 #include "engine/services/LogCapture.h"
-#include "tests/engine/services/TempDirectory.h"
-#include "tests/engine/services/TextFile.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/TextFile.h"
 
 namespace engine {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "engine/services/LogCapture.h"
 #include "engine/services/SettingsStore.h"
-#include "tests/engine/services/ScopedFileSizeLimit.h"
-#include "tests/engine/services/TempDirectory.h"
-#include "tests/engine/services/TextFile.h"
+#include "tests/support/ScopedFileSizeLimit.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/TextFile.h"
 
 namespace engine {
 namespace {

@@ -7,6 +7,8 @@
 #include "engine/nrbf/RecordView.h"
 #include "engine/nrbf/Writer.h"
 
+#include "tests/support/CommandRunner.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,26 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CommandOutput {
-    int status = -1;
-    std::string text;
-};
+using CommandOutput = engine::CommandRunner::Output;
 
 CommandOutput RunInterop(const std::string& arguments) {
-    const std::string command =
-        std::string("\"") + NRBF_MONO + "\" \"" + NRBF_INTEROP_PROGRAM + "\" " + arguments;
-    CommandOutput output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    char buffer[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.text.append(buffer, count);
-    }
-    output.status = pclose(pipe);
-    return output;
+    return engine::CommandRunner::Run(std::string("\"") + NRBF_MONO + "\" \"" + NRBF_INTEROP_PROGRAM + "\" " + arguments);
 }
 
 std::vector<std::uint8_t> ReadFile(const fs::path& path) {

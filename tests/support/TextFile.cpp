@@ -1,4 +1,4 @@
-#include "tests/engine/services/TextFile.h"
+#include "tests/support/TextFile.h"
 
 #include <fstream>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "tests/engine/services/ScopedFileSizeLimit.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 
 #include <stdexcept>
 

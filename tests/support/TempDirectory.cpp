@@ -1,4 +1,4 @@
-#include "tests/engine/services/TempDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 #include <stdlib.h>
 

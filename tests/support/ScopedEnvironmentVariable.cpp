@@ -1,4 +1,4 @@
-#include "tests/engine/services/ScopedEnvironmentVariable.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 
 #include <stdlib.h>
 

@@ -1,0 +1,471 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BodyBuilder.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletScene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PairFilter.h"
+#include "engine/physics/PhysicsRoster.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeBuilder.h"
+#include "engine/physics/TriggerTracker.h"
+#include "engine/physics/WorldPose.h"
+#include "engine/services/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Relative placements closer than this count as unchanged (they are recomputed from two
+// world poses, so rounding differs from step to step).
+constexpr float kPlacementTolerance = 1e-4f;
+
+std::vector<PhysicsWorld*>& LiveWorlds() {
+    static std::vector<PhysicsWorld*> worlds;
+    return worlds;
+}
+
+Vec3 ShapeOrigin(const WorldPose& pose, Vec3 center) {
+    return pose.position + pose.rotation * (center * pose.scale);
+}
+
+bool Near(Vec3 a, Vec3 b) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(kPlacementTolerance)));
+}
+bool Near(Quat a, Quat b) {
+    return std::abs(glm::dot(a, b)) >= 1.0f - kPlacementTolerance * kPlacementTolerance;
+}
+
+// NaN and negative sizes read as 0; returns whether anything had to change.
+bool Sanitize(ColliderShape& shape) {
+    bool changed = false;
+    auto fix = [&changed](float& v) {
+        if (!(v >= 0.0f) || !std::isfinite(v)) {
+            v = 0.0f;
+            changed = true;
+        }
+    };
+    fix(shape.halfExtents.x);
+    fix(shape.halfExtents.y);
+    fix(shape.halfExtents.z);
+    fix(shape.radius);
+    fix(shape.height);
+    if (shape.axis < 0 || shape.axis > 2) {
+        shape.axis = 1;
+        changed = true;
+    }
+    return changed;
+}
+
+bool Sanitize(Vec3& v) {
+    bool changed = false;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!std::isfinite(v[axis])) {
+            v[axis] = 0.0f;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+}  // namespace
+
+// ---- Construction and lookup -------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world, CollisionMatrix matrix)
+    : world_(world),
+      matrix_(std::move(matrix)),
+      scene_(std::make_unique<BulletScene>()),
+      roster_(std::make_unique<PhysicsRoster>()),
+      bodies_(std::make_unique<BodyBuilder>(*roster_, *scene_, world.GetClock().FixedDeltaTime())),
+      triggers_(std::make_unique<TriggerTracker>(*roster_)) {
+    if (Of(&world) != nullptr) {
+        throw std::logic_error("this World already has a PhysicsWorld");
+    }
+    LiveWorlds().push_back(this);
+    SetGravity(Vec3(0.0f, -9.81f, 0.0f));
+    hookId_ = world_.AddPhaseHook(FramePhase::PhysicsSimulation, [this](float step) { Simulate(step); });
+    TakeInLiveComponents();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    world_.RemovePhaseHook(hookId_);
+    std::erase(LiveWorlds(), this);
+    for (int slot = 0; slot < roster_->BodySlots(); ++slot) {
+        if (Rigidbody* rb = roster_->BodyAt(slot).rigidbody) {
+            bodies_->Release(slot);
+            rb->physics_ = nullptr;
+            rb->slot_ = -1;
+        }
+    }
+    for (int slot = 0; slot < roster_->ColliderSlots(); ++slot) {
+        ColliderSlot& c = roster_->ColliderAt(slot);
+        ReleaseColliderObject(c);
+        if (c.collider != nullptr) {
+            c.collider->physics_ = nullptr;
+            c.collider->slot_ = -1;
+        }
+    }
+    roster_->Clear();
+}
+
+PhysicsWorld* PhysicsWorld::Of(const World* world) {
+    for (PhysicsWorld* physics : LiveWorlds()) {
+        if (&physics->world_ == world) {
+            return physics;
+        }
+    }
+    return nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    return Of(World::Current());
+}
+
+void PhysicsWorld::TakeInLiveComponents() {
+    for (SceneObject* object : world_.AllObjects(false)) {
+        for (const auto& component : object->Components()) {
+            if (!component->IsActiveAndEnabled()) {
+                continue;
+            }
+            if (auto* body = dynamic_cast<Rigidbody*>(component.get())) {
+                AddBody(*body);
+            } else if (auto* collider = dynamic_cast<Collider*>(component.get())) {
+                AddCollider(*collider);
+            }
+        }
+    }
+}
+
+Vec3 PhysicsWorld::Gravity() const {
+    return bodies_->Gravity();
+}
+
+void PhysicsWorld::SetGravity(Vec3 gravity) {
+    scene_->Dynamics().setGravity(ToBullet(gravity));
+    bodies_->SetGravity(gravity);
+}
+
+void PhysicsWorld::SetCollisionMatrix(CollisionMatrix matrix) {
+    matrix_ = std::move(matrix);
+    MarkAllDirty();
+}
+
+void PhysicsWorld::MarkAllDirty() {
+    for (int slot = 0; slot < roster_->ColliderSlots(); ++slot) {
+        roster_->ColliderAt(slot).dirty = true;
+    }
+    for (int slot = 0; slot < roster_->BodySlots(); ++slot) {
+        roster_->BodyAt(slot).dirty = true;
+    }
+}
+
+bool PhysicsWorld::Touching(const Collider& a, const Collider& b) const {
+    if (a.physics_ != this || b.physics_ != this) {
+        return false;
+    }
+    return triggers_->Touching(roster_->ColliderAt(a.slot_).id, roster_->ColliderAt(b.slot_).id);
+}
+
+std::size_t PhysicsWorld::ColliderCount() const {
+    return roster_->ColliderCount();
+}
+
+std::size_t PhysicsWorld::BodyCount() const {
+    return roster_->BodyCount();
+}
+
+// ---- Registration ------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider.physics_ == this) {
+        return;
+    }
+    collider.slot_ = roster_->AddCollider(collider);
+    collider.physics_ = this;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider, bool notify) {
+    if (collider.physics_ != this) {
+        return;
+    }
+    const int slot = collider.slot_;
+    ColliderSlot& s = roster_->ColliderAt(slot);
+    const std::uint32_t id = s.id;
+    ReleaseColliderObject(s);
+    if (s.shapeOwner >= 0) {
+        // Its shape is part of a body: take the body out until the next step rebuilds it.
+        bodies_->Park(s.shapeOwner);
+    }
+    roster_->FreeCollider(slot);
+    collider.physics_ = nullptr;
+    collider.slot_ = -1;
+    // Last, as it calls out: the other sides hear of it while the collider still exists.
+    triggers_->EndPairsOf(collider, id, notify);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
+    if (rigidbody.physics_ == this) {
+        return;
+    }
+    rigidbody.slot_ = roster_->AddBody(rigidbody);
+    rigidbody.physics_ = this;
+    writeOrderStale_ = true;
+    // Colliders below it may belong to it now.
+    for (Collider* collider : rigidbody.Object().GetComponentsInChildren<Collider>()) {
+        if (collider->physics_ == this) {
+            roster_->ColliderAt(collider->slot_).dirty = true;
+        }
+    }
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
+    if (rigidbody.physics_ != this) {
+        return;
+    }
+    const int slot = rigidbody.slot_;
+    bodies_->Release(slot);
+    for (int i = 0; i < roster_->ColliderSlots(); ++i) {
+        ColliderSlot& c = roster_->ColliderAt(i);
+        if (c.body == slot) {
+            c.body = -1;
+            c.dirty = true;
+        }
+    }
+    roster_->FreeBody(slot);
+    rigidbody.physics_ = nullptr;
+    rigidbody.slot_ = -1;
+    writeOrderStale_ = true;
+}
+
+void PhysicsWorld::RefreshBody(Rigidbody& rigidbody) {
+    if (rigidbody.physics_ == this) {
+        bodies_->Refresh(rigidbody.slot_);
+    }
+}
+
+// ---- The step ----------------------------------------------------------------------------
+
+void PhysicsWorld::Simulate(float step) {
+    bodies_->SetStep(step);
+    SyncColliders();
+    SyncBodies();
+    scene_->Step(step);
+    WriteBack();
+    triggers_->Collect(scene_->Dispatcher(), matrix_);
+    triggers_->Deliver();
+}
+
+void PhysicsWorld::SyncColliders() {
+    for (int i = 0; i < roster_->ColliderSlots(); ++i) {
+        ColliderSlot& s = roster_->ColliderAt(i);
+        if (s.collider == nullptr) {
+            continue;
+        }
+        Collider& c = *s.collider;
+        const WorldPose pose = WorldPose::Of(c.GetTransform());
+        ColliderShape shape = c.WorldShape(pose.scale);
+        Vec3 center = c.Center();
+        if ((Sanitize(shape) | Sanitize(center)) && !s.reportedShape) {
+            s.reportedShape = true;
+            Log::Warning(
+                std::string(c.TypeName()) + " on '" + c.Object().Path() +
+                "': a size, radius, height or centre is negative or not a number, or the axis is not X, Y "
+                "or Z; using 0 (Y for the axis)");
+        }
+        const bool trigger = c.IsTrigger();
+        const int layer = c.Object().Layer();
+        if (pose.chain != s.chain || shape != s.shape || trigger != s.trigger || layer != s.layer) {
+            s.dirty = true;
+        }
+        const bool moved = !pose.SamePlacement(s.pose) || center != s.center;
+        s.pose = pose;
+        if (s.dirty) {
+            s.shape = shape;
+            s.trigger = trigger;
+            s.layer = layer;
+            s.center = center;
+            s.chain = pose.chain;
+            RebuildCollider(i);
+            continue;
+        }
+        if (s.object != nullptr) {
+            if (moved) {
+                s.center = center;
+                s.object->setWorldTransform(ToBullet(ShapeOrigin(pose, center), pose.rotation));
+            }
+            if (!s.trigger && moved != s.moving) {
+                SetMoving(s, moved);
+            }
+            continue;
+        }
+        // Part of a body: a new centre, or a child object moved within the body, reshapes it.
+        if (center != s.center) {
+            s.center = center;
+            roster_->MarkBodyDirty(s.shapeOwner >= 0 ? s.shapeOwner : s.body);
+        } else if (s.shapeOwner >= 0) {
+            const BodySlot& b = roster_->BodyAt(s.shapeOwner);
+            if (&b.rigidbody->Object() != &c.Object()) {
+                const WorldPose bodyPose = WorldPose::Of(b.rigidbody->GetTransform());
+                const Quat inverse = glm::inverse(bodyPose.rotation);
+                if (!Near(inverse * (pose.position - bodyPose.position), s.relativePosition) ||
+                    !Near(inverse * pose.rotation, s.relativeRotation)) {
+                    roster_->MarkBodyDirty(s.shapeOwner);
+                }
+            }
+        }
+    }
+}
+
+void PhysicsWorld::RebuildCollider(int slot) {
+    ColliderSlot& s = roster_->ColliderAt(slot);
+    ReleaseColliderObject(s);
+    const int body = FindBodyFor(*s.collider);
+    if (body != s.body) {
+        roster_->MarkBodyDirty(s.body);
+        s.body = body;
+        s.bodyId = body >= 0 ? roster_->BodyAt(body).id : 0;
+    }
+    if (s.shapeOwner >= 0) {
+        // The owner's compound still points at the old shape until the owner is rebuilt.
+        roster_->MarkBodyDirty(s.shapeOwner);
+        retiredShapes_.push_back(std::move(s.bulletShape));
+    }
+    s.bulletShape = ShapeBuilder::Build(s.shape);
+    s.dirty = false;
+    if (!s.trigger && s.body >= 0) {
+        roster_->MarkBodyDirty(s.body);
+        return;
+    }
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(s.bulletShape.get());
+    object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                              (s.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    // A trigger stays awake, so it still sees bodies that have gone to sleep. A static solid
+    // sleeps, so sleeping bodies lying on it cost nothing, except while it is moved (placing
+    // it counts), when it wakes what it touches.
+    object->forceActivationState(DISABLE_DEACTIVATION);
+    object->setWorldTransform(ToBullet(ShapeOrigin(s.pose, s.center), s.pose.rotation));
+    object->setUserIndex(slot);
+    object->setUserIndex2(s.trigger ? PairFilter::kTrigger : 0);
+    object->setUserIndex3(s.trigger ? s.body : -1);
+    scene_->Add(*object, PairFilter::GroupOf(s.layer), static_cast<int>(matrix_.MaskOf(s.layer)));
+    s.object = std::move(object);
+    if (!s.trigger) {
+        SetMoving(s, true);
+    }
+}
+
+void PhysicsWorld::SetMoving(ColliderSlot& collider, bool moving) {
+    // While it moves, Bullet treats it as kinematic: it is awake and wakes the bodies it touches.
+    btCollisionObject& object = *collider.object;
+    const int flags = object.getCollisionFlags() &
+                      ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    object.setCollisionFlags(
+        flags | (moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
+    object.forceActivationState(moving ? ACTIVE_TAG : ISLAND_SLEEPING);
+    collider.moving = moving;
+}
+
+void PhysicsWorld::ReleaseColliderObject(ColliderSlot& collider) {
+    if (collider.object != nullptr) {
+        if (BulletScene::Contains(*collider.object)) {
+            scene_->Remove(*collider.object);
+        }
+        collider.object.reset();
+    }
+}
+
+void PhysicsWorld::SyncBodies() {
+    for (int i = 0; i < roster_->BodySlots(); ++i) {
+        BodySlot& b = roster_->BodyAt(i);
+        if (b.rigidbody == nullptr) {
+            continue;
+        }
+        // A body made of the collider on its own object was walked to with that collider.
+        const ColliderSlot* own = b.direct ? &roster_->ColliderAt(b.solids[0]) : nullptr;
+        const bool reuse =
+            own != nullptr && own->collider != nullptr && &own->collider->Object() == &b.rigidbody->Object();
+        const WorldPose pose = reuse ? own->pose : WorldPose::Of(b.rigidbody->GetTransform());
+        if (b.direct && pose.scale != b.synced.scale) {
+            b.dirty = true;  // the centre offset scales with the object
+        }
+        if (b.dirty) {
+            bodies_->Rebuild(i, pose, matrix_);
+            writeOrderStale_ = true;
+            continue;
+        }
+        if (pose.SamePlacement(b.synced)) {
+            continue;
+        }
+        // Moved by its transform: kinematic bodies get there with the velocity of the move,
+        // dynamic ones are teleported and keep their velocity.
+        const btTransform placed = ToBullet(pose.position + pose.rotation * b.offset, pose.rotation);
+        b.body->setWorldTransform(placed);
+        if (!b.kinematic) {
+            b.body->setInterpolationWorldTransform(placed);
+            b.body->activate(true);
+            b.asleep = false;
+        }
+        b.synced = pose;
+    }
+    retiredShapes_.clear();
+    if (writeOrderStale_) {
+        SortWriteOrder();
+    }
+}
+
+void PhysicsWorld::SortWriteOrder() {
+    writeOrder_.clear();
+    for (int i = 0; i < roster_->BodySlots(); ++i) {
+        if (roster_->BodyAt(i).rigidbody != nullptr) {
+            writeOrder_.push_back(i);
+        }
+    }
+    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                     [this](int a, int b) { return roster_->BodyAt(a).depth < roster_->BodyAt(b).depth; });
+    writeOrderStale_ = false;
+}
+
+void PhysicsWorld::WriteBack() {
+    for (int slot : writeOrder_) {
+        BodySlot& b = roster_->BodyAt(slot);
+        if (b.rigidbody == nullptr || b.body == nullptr || b.kinematic || !BulletScene::Contains(*b.body)) {
+            continue;
+        }
+        // One more write on the step it falls asleep, then none until it wakes.
+        const bool awake = b.body->isActive();
+        if (!awake && b.asleep) {
+            continue;
+        }
+        b.asleep = !awake;
+        const btTransform& placed = b.body->getWorldTransform();
+        const Quat rotation = FromBullet(placed.getRotation());
+        const Vec3 position = FromBullet(placed.getOrigin()) - rotation * b.offset;
+        Transform& transform = b.rigidbody->GetTransform();
+        transform.SetPositionAndRotation(position, rotation);
+        b.synced = WorldPose::Of(transform);
+    }
+}
+
+int PhysicsWorld::FindBodyFor(const Collider& collider) const {
+    for (const SceneObject* o = &collider.Object(); o != nullptr; o = o->ParentObject()) {
+        for (const auto& component : o->Components()) {
+            auto* body = dynamic_cast<Rigidbody*>(component.get());
+            if (body != nullptr && body->physics_ == this) {
+                return body->slot_;
+            }
+        }
+    }
+    return -1;
+}
+
+}  // namespace engine

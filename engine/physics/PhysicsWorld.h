@@ -1,0 +1,127 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/CollisionMatrix.h"
+
+class btCollisionShape;
+
+namespace engine {
+
+class BodyBuilder;
+class BulletScene;
+class Collider;
+class PhysicsRoster;
+class Rigidbody;
+class TriggerTracker;
+class World;
+struct ColliderSlot;
+
+// The physics of one World, on Bullet. Make one after its World and destroy it before; at
+// construction it takes in the colliders and bodies already live, and later ones register
+// themselves when enabled.
+//
+// Every fixed step, in the world's PhysicsSimulation phase (after the fixed updates):
+// 1. colliders and bodies are synchronised from their transforms: static colliders, triggers
+//    and kinematic bodies move to their transforms, a dynamic body whose transform was moved
+//    since the last step is teleported there; changed shapes, layers, trigger flags and
+//    parents take effect;
+// 2. Bullet advances by the fixed step, in one step (the same inputs give the same run);
+// 3. dynamic bodies' poses are written back to their transforms;
+// 4. trigger notifications are delivered.
+//
+// Triggers. Every pair of a trigger with another collider (a trigger too) whose layers meet
+// in the collision matrix, whose shapes truly overlap (not only their bounds), and which do
+// not belong to the same Rigidbody, touches. After each step:
+// - OnTriggerExit for pairs that stopped touching, then OnTriggerEnter for pairs that started,
+//   then OnTriggerStay for pairs that touched on the previous step too; each in a fixed order
+//   (pairs by their colliders' registration, and within a pair the side registered first is
+//   told first). So a pair gets Enter on its first step and Stay from the next; Stay comes
+//   once per step per pair, with Clock::DeltaTime() the fixed step.
+// - Each side hears of the other: every active and enabled component of the collider's object,
+//   and then, for a collider attached to a Rigidbody on an ancestor object, of that object
+//   too, receives the call with the other collider.
+// - A collider switched off while it touches (disabled, its object deactivated or destroyed)
+//   ends its pairs at once: the other sides get OnTriggerExit there and then, inside the call
+//   that switched it off (for destruction, at the end of the frame when the object goes), in
+//   that call's frame time; its own side gets nothing. Switched on again, it is a new
+//   collider: Enter at the next step. An object destroyed but not yet gone hears nothing
+//   more, while the other sides still get Stay until it goes.
+// - Callbacks may deactivate, destroy, move, enable and disable anything: the touching pairs
+//   are collected before any call, and each call first checks that both colliders are still
+//   in. What a callback changes takes effect at the next step.
+// Trigger objects on a dynamic body follow its transform, so they lag the body by one step.
+//
+// Solid contacts: dynamic bodies collide with static colliders, kinematic bodies and each
+// other when their layers meet. A dynamic body whose solid colliders sit on several layers
+// meets what any of them meets. A static collider moved by its transform pushes bodies out of
+// its way; a kinematic body moved by its transform also hands them its velocity. Bodies at
+// rest fall asleep and cost little until something moves them.
+//
+// Main thread only, like the World.
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(World& world, CollisionMatrix matrix = CollisionMatrix());
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The physics of `world`, or null when it has none.
+    static PhysicsWorld* Of(const World* world);
+    // The physics of World::Current(), or null.
+    static PhysicsWorld* Current();
+
+    World& GetWorld() const { return world_; }
+
+    Vec3 Gravity() const;
+    void SetGravity(Vec3 gravity);
+
+    const CollisionMatrix& Matrix() const { return matrix_; }
+    // Takes effect at the next step, for every collider.
+    void SetCollisionMatrix(CollisionMatrix matrix);
+
+    // Whether two colliders touched at the last step (the pairs that got Enter or Stay).
+    bool Touching(const Collider& a, const Collider& b) const;
+    std::size_t ColliderCount() const;
+    std::size_t BodyCount() const;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    // Registration, from the components' enable and disable hooks.
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider, bool notify);
+    void AddBody(Rigidbody& rigidbody);
+    void RemoveBody(Rigidbody& rigidbody);
+    void RefreshBody(Rigidbody& rigidbody);
+    void TakeInLiveComponents();
+
+    // The step.
+    void Simulate(float step);
+    void SyncColliders();
+    void RebuildCollider(int slot);
+    void SetMoving(ColliderSlot& collider, bool moving);
+    void ReleaseColliderObject(ColliderSlot& collider);
+    void SyncBodies();
+    void SortWriteOrder();
+    void WriteBack();
+    int FindBodyFor(const Collider& collider) const;
+    void MarkAllDirty();
+
+    World& world_;
+    int hookId_ = 0;
+    CollisionMatrix matrix_;
+    std::unique_ptr<BulletScene> scene_;
+    std::unique_ptr<PhysicsRoster> roster_;
+    std::unique_ptr<BodyBuilder> bodies_;
+    std::unique_ptr<TriggerTracker> triggers_;
+    std::vector<int> writeOrder_;  // body slots, parents before children
+    bool writeOrderStale_ = true;
+    // Shapes replaced while a body's compound still held them, freed once bodies are rebuilt.
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
+};
+
+}  // namespace engine

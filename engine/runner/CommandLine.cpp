@@ -1,0 +1,94 @@
+#include "engine/runner/CommandLine.h"
+
+#include <charconv>
+#include <iostream>
+
+namespace engine {
+
+namespace {
+bool ParseNumber(std::string_view digits, int& out) {
+    if (digits.empty() || digits.size() > 5) {
+        return false;
+    }
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+    return ec == std::errc{} && end == digits.data() + digits.size();
+}
+
+bool ParseScreen(std::string_view text, int& width, int& height) {
+    const auto x = text.find('x');
+    return x != std::string_view::npos && ParseNumber(text.substr(0, x), width) &&
+           ParseNumber(text.substr(x + 1), height);
+}
+
+// "1080x1920" into width and height, both 1 to 16384.
+class ScreenSize : public CLI::Validator {
+public:
+    ScreenSize() {
+        name_ = "WxH";
+        func_ = [](const std::string& text) -> std::string {
+            int w = 0;
+            int h = 0;
+            if (!ParseScreen(text, w, h)) {
+                return "expected WIDTHxHEIGHT in pixels, such as 1080x1920, got '" + text + "'";
+            }
+            if (w < 1 || h < 1 || w > 16384 || h > 16384) {
+                return "width and height must be between 1 and 16384, got '" + text + "'";
+            }
+            return {};
+        };
+    }
+};
+}  // namespace
+
+void CommandLine::AddRunOptions(CLI::App& app, RunOptions& options) {
+    app.add_flag("--headless", options.headless,
+                 "Run without a window, on a fixed frame time, as fast as the machine allows");
+    app.add_option("--frames", options.frames, "Stop after this many frames")
+        ->check(CLI::Range(1ULL, 1ULL << 40));
+    app.add_option("--seconds", options.seconds, "Stop after this many seconds of run time")
+        ->check(CLI::Range(1e-6, 1e7));
+    app.add_option("--frame-time", options.frameTime, "Seconds per frame in a headless run (default 1/60)")
+        ->check(CLI::Range(1e-4, 1.0));
+    static const ScreenSize screenSize;
+    app.add_option_function<std::string>(
+           "--screen",
+           [&options](const std::string& text) {
+               ParseScreen(text, options.screenWidth, options.screenHeight);
+           },
+           "Simulated screen size in pixels, WIDTHxHEIGHT (default 1080x1920)")
+        ->check(screenSize);
+    app.add_option("--seed", options.seed, "Seed of the random source; the same seed and input replay a run")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--input-script", options.inputScript, "Timed input to play, as JSON Lines")
+        ->check(CLI::ExistingFile);
+    app.add_option("--dump-scene", options.dumpScene,
+                   "Write the state of the world as JSON here when the run ends");
+    app.add_option("--data-dir", options.dataDir,
+                   "Keep settings, the save file and logs here instead of the user's data directory");
+    app.add_option("--assets", options.assetsDir, "Load assets from this folder")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--scene", options.scene,
+                   "Open this scene (a resource path such as Scenes/Sample) instead of the first one");
+}
+
+std::optional<int> CommandLine::Parse(CLI::App& app, int argc, const char* const* argv) {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::CallForAllHelp&) {
+        std::cout << app.help("", CLI::AppFormatMode::All);
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << "\n";
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << app.get_name() << ": " << e.what() << "\n"
+                  << "Run '" << app.get_name() << " --help' for the options.\n";
+        return 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine

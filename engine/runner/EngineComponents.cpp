@@ -1,0 +1,21 @@
+#include "engine/runner/EngineComponents.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/runner/demo/DemoBlinker.h"
+#include "engine/runner/demo/DemoLifecycleProbe.h"
+#include "engine/runner/demo/DemoPatrol.h"
+#include "engine/runner/demo/DemoTriggerCounter.h"
+
+namespace engine {
+
+void EngineComponents::Register() {
+    PhysicsTypes::Register();
+    TypeRegistry& registry = TypeRegistry::Instance();
+    registry.Register<DemoBlinker>();
+    registry.Register<DemoLifecycleProbe>();
+    registry.Register<DemoPatrol>();
+    registry.Register<DemoTriggerCounter>();
+}
+
+}  // namespace engine

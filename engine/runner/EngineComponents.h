@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+
+// Registers every component class the engine ships (physics and the sample-scene demos) with
+// the TypeRegistry, so scenes and templates can author them. Safe to call more than once.
+class EngineComponents {
+public:
+    static void Register();
+};
+
+}  // namespace engine

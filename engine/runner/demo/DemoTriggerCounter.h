@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+// Sample-scene pad: counts what enters, stays in and leaves its trigger, and remembers the
+// name of the last visitor.
+class DemoTriggerCounter : public ComponentOf<DemoTriggerCounter> {
+public:
+    static constexpr const char* kTypeName = "DemoTriggerCounter";
+    int enters = 0;
+    int stays = 0;
+    int exits = 0;
+    std::string lastVisitor;
+
+    static void Describe(TypeBuilder<DemoTriggerCounter>& t);
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/resources/AssetFields.h"
+#include "game/core/SaveGameData.h"
+
+namespace stackfort {
+
+// Design data "Scriptables/DataBases": the default save record, the state of a new game and
+// the base prices of the towers. Its JSON is the record in the same form `stackfort save dump`
+// prints, under "baseDatas".
+struct DataBases {
+    SaveGameData baseDatas;
+    static void Describe(engine::AssetFields<DataBases>& f);
+};
+
+}  // namespace stackfort

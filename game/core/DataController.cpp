@@ -1,0 +1,189 @@
+#include "game/core/DataController.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "engine/resources/Resources.h"
+#include "engine/services/AtomicFile.h"
+#include "engine/services/DataDirectory.h"
+#include "engine/services/Log.h"
+#include "game/core/DataBases.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveGameCodec.h"
+
+namespace stackfort {
+
+SaveGameData DataController::gameData;
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr auto kMemberCount = static_cast<std::int32_t>(SaveGameMembers::kCount);
+// A save record is a few kilobytes; anything this big is not one, and is not read into memory.
+constexpr std::uintmax_t kLargestSaveFile = std::uintmax_t{16} << 20;
+
+// Kept between saves, so that a save after every bill paid allocates nothing.
+std::vector<std::uint8_t>& SaveBuffer() {
+    static std::vector<std::uint8_t> buffer;
+    return buffer;
+}
+
+struct SaveFileRead {
+    std::optional<SaveGameData> record;
+    std::string problem;
+    // Why a file that is there cannot be used, for its name when it is moved aside.
+    std::string reason;
+};
+
+bool IsThere(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+SaveFileRead ReadSaveFile(const fs::path& path) {
+    SaveFileRead read;
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > kLargestSaveFile) {
+        read.problem = path.string() + " is " + std::to_string(size) + " bytes, far more than a save record";
+        read.reason = "damaged";
+        return read;
+    }
+    std::string error;
+    const auto bytes = engine::AtomicFile::ReadAll(path, &error);
+    if (!bytes) {
+        read.problem = error;
+        read.reason = IsThere(path) ? "unreadable" : "";
+        return read;
+    }
+    auto record = SaveGameCodec::Decode(std::span(*bytes));
+    if (!record) {
+        read.problem = path.string() + " is " + record.GetError().message;
+        read.reason = "damaged";
+        return read;
+    }
+    read.record = std::move(*record);
+    return read;
+}
+
+void SetAside(const fs::path& path, const std::string& reason) {
+    std::string error;
+    const fs::path kept = engine::AtomicFile::MoveAside(path, reason, &error);
+    if (kept.empty()) {
+        engine::Log::Error("could not keep the bad save file aside: " + error);
+    } else {
+        engine::Log::Warning("kept the bad save file as " + kept.string());
+    }
+}
+}  // namespace
+
+fs::path DataController::SavePath() {
+    return engine::DataDirectory::Path() / (std::string(saveName) + ".bin");
+}
+
+const SaveGameData* DataController::DefaultRecord() {
+    // Held here too, so that the record stays valid while the asset cache lets go of it.
+    static std::shared_ptr<const DataBases> held;
+    auto asset = engine::Resources::LoadAsset<DataBases>("Scriptables/DataBases");
+    if (!asset) {
+        engine::Log::Error("the default save record (asset Scriptables/DataBases under " +
+                           engine::Resources::Root().string() + ") cannot be loaded");
+        return nullptr;
+    }
+    held = std::move(asset);
+    return &held->baseDatas;
+}
+
+void DataController::Save() {
+    auto& buffer = SaveBuffer();
+    SaveGameCodec::EncodeTo(gameData, buffer);
+    std::string error;
+    if (!engine::AtomicFile::Write(SavePath(), std::as_bytes(std::span(buffer)), &error)) {
+        engine::Log::Error("the game was not saved (its progress is kept in memory): " + error);
+    }
+}
+
+void DataController::Load() {
+    bool created = false;
+    if (GameManager::FirstTimeLoad() == 0) {
+        if (!CreateFromDefault()) {
+            return;
+        }
+        created = true;
+    }
+    const fs::path path = SavePath();
+    SaveFileRead read = ReadSaveFile(path);
+    if (!read.record && created) {
+        // The new file did not reach the disk (its save logged why); the new game is in memory.
+        engine::Log::Error("cannot read back the new save file: " + read.problem);
+        return;
+    }
+    if (!read.record) {
+        engine::Log::Error("cannot load the save file: " + read.problem + "; starting as a first launch");
+        if (!read.reason.empty()) {
+            SetAside(path, read.reason);
+        }
+        if (!CreateFromDefault()) {
+            return;
+        }
+        read = ReadSaveFile(path);
+        if (!read.record) {
+            engine::Log::Error("cannot read back the new save file: " + read.problem);
+            return;
+        }
+    }
+    gameData = std::move(*read.record);
+    if (GameManager::FieldCount() < kMemberCount && CompleteFromDefault()) {
+        engine::Log::Info("S A ");
+    }
+}
+
+void DataController::FirstTimeLoad() {
+    CreateFromDefault();
+}
+
+void DataController::SyncNewData() {
+    CompleteFromDefault();
+}
+
+bool DataController::CreateFromDefault() {
+    const SaveGameData* defaults = DefaultRecord();
+    if (defaults == nullptr) {
+        gameData = SaveGameData{};
+        engine::Log::Error("cannot start a new game without the default save record; " + SavePath().string() +
+                           " is left as it is");
+        return false;
+    }
+    GameManager::SetFirstTimeLoad(GameManager::FirstTimeLoad() + 1);
+    gameData = SaveGameMembers::DeepCopy(*defaults);
+    GameManager::SetFieldCount(kMemberCount);
+    Save();
+    return true;
+}
+
+bool DataController::CompleteFromDefault() {
+    const SaveGameData* defaults = DefaultRecord();
+    if (defaults == nullptr) {
+        engine::Log::Error("cannot fill the members the save file lacks without the default save record; " +
+                           SavePath().string() + " is left as it is");
+        return false;
+    }
+    // The members the stored file holds keep their values; the newer ones start from the default.
+    const std::int32_t stored = std::clamp(GameManager::FieldCount(), 0, kMemberCount);
+    GameManager::SetFieldCount(kMemberCount);
+    for (auto index = static_cast<std::size_t>(stored); index < SaveGameMembers::kCount; ++index) {
+        SaveGameMembers::CopyMember(index, *defaults, gameData);
+    }
+    Save();
+    return true;
+}
+
+SharedList<std::int32_t>* DataController::AreaMember(std::string_view prefix, int area,
+                                                     SaveGameData& record) {
+    return SaveGameMembers::AreaList(record, prefix, area);
+}
+
+}  // namespace stackfort

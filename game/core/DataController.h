@@ -1,0 +1,51 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/core/SaveGameData.h"
+
+namespace stackfort {
+
+// Owner of the live save record and of the save file `<data directory>/savedGame.bin`.
+// Every change of the record is followed by Save, so the file mirrors the record after the
+// last change; nothing is saved on exit.
+//
+// Two things differ from a plain "truncate and write" save file, so that no player loses a game:
+// - Save replaces the file atomically (temporary file in the same folder, flushed, renamed
+//   over the old one); a crash mid-save leaves the previous file.
+// - Load, when the file is missing, unreadable or not a save record although it was created
+//   before, logs an error naming the file and the problem, moves a bad file aside next to it
+//   (never deletes it) and continues as a first launch.
+// A save that fails is logged with the file and the reason, and the record stays in memory.
+// Without the default record nothing is written over the player's file: the error is logged
+// and the record is left as it is (empty on a first launch).
+class DataController {
+public:
+    static SaveGameData gameData;
+
+    static void Save();
+    static void Load();
+    // Creates the save file from the default record.
+    static void FirstTimeLoad();
+    // Fills the members the stored file lacked from the default record (copies, never shared).
+    static void SyncNewData();
+    // The tower list prefix + area (0-9) of `record`: the list itself, or null.
+    static SharedList<std::int32_t>* AreaMember(std::string_view prefix, int area, SaveGameData& record);
+
+    static std::filesystem::path SavePath();
+    // The default record of "Scriptables/DataBases"; null (after a logged error) when the
+    // asset cannot be read.
+    static const SaveGameData* DefaultRecord();
+
+private:
+    static constexpr const char* saveName = "savedGame";
+
+    // FirstTimeLoad and SyncNewData; false (after a logged error, nothing written) when the
+    // default record is not available.
+    static bool CreateFromDefault();
+    static bool CompleteFromDefault();
+};
+
+}  // namespace stackfort

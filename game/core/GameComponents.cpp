@@ -1,0 +1,13 @@
+#include "game/core/GameComponents.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/core/GameManager.h"
+
+namespace stackfort {
+
+void GameComponents::Register() {
+    engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+    registry.Register<GameManager>();
+}
+
+}  // namespace stackfort

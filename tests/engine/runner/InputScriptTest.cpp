@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Input.h"
+#include "engine/runner/InputScript.h"
+#include "engine/services/Log.h"
+#include "engine/services/LogCapture.h"
+
+using engine::Input;
+using engine::InputScript;
+
+namespace {
+
+struct BadLine {
+    const char* text;
+    const char* expected;
+};
+
+class InputScriptErrorTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(InputScriptErrorTest, NamesTheFileLineAndProblem) {
+    std::string error;
+    const std::string text = std::string("{\"t\": 0, \"key\": \"space\"}\n") + GetParam().text + "\n";
+    EXPECT_FALSE(InputScript::Parse(text, "run.jsonl", &error));
+    EXPECT_NE(error.find("run.jsonl:2: "), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, InputScriptErrorTest,
+    ::testing::Values(BadLine{"{\"t\": 1, \"press\": [1]}", "[x, y]"},
+                      BadLine{"not json", "not a JSON object"}, BadLine{"{\"press\": [1, 2]}", "\"t\""},
+                      BadLine{"{\"t\": -1, \"press\": [1, 2]}", "\"t\""},
+                      BadLine{"{\"t\": 1}", "exactly one"},
+                      BadLine{"{\"t\": 1, \"press\": [1, 2], \"release\": [1, 2]}", "exactly one"},
+                      BadLine{"{\"t\": 1, \"key\": \"hyperspace\"}", "unknown key"},
+                      BadLine{"{\"t\": 1, \"tap\": \"\"}", "object path"},
+                      BadLine{"[1, 2]", "not a JSON object"}));
+
+TEST(InputScript, FeedsEventsInTimeOrderAndReleasesKeysNextFrame) {
+    std::string error;
+    auto script = InputScript::Parse(
+        "# a comment\n"
+        "{\"t\": 0.5, \"drag\": [20, 30]}\n"
+        "\n"
+        "{\"t\": 0.2, \"press\": [10, 30]}\n"
+        "{\"t\": 0.9, \"release\": [25, 30]}\n"
+        "{\"t\": 0.5, \"key\": \"T\"}\n",
+        "s", &error);
+    ASSERT_TRUE(script) << error;
+    Input::Reset();
+
+    Input::BeginFrame();
+    script->FeedUntil(0.1);
+    EXPECT_FALSE(Input::PointerHeld());
+
+    Input::BeginFrame();
+    script->FeedUntil(0.5);
+    EXPECT_TRUE(Input::PointerHeld());
+    ASSERT_EQ(Input::PointerEvents().size(), 2u);
+    EXPECT_EQ(Input::PointerEvents()[0].action, engine::PointerAction::Press);
+    EXPECT_EQ(Input::PointerEvents()[1].action, engine::PointerAction::Drag);
+    EXPECT_EQ(Input::PointerPosition(), engine::Vec2(20, 30));
+    EXPECT_TRUE(Input::GetKeyDown(engine::Key::T));
+
+    Input::BeginFrame();
+    script->FeedUntil(0.6);
+    EXPECT_FALSE(Input::GetKey(engine::Key::T));
+    EXPECT_FALSE(Input::GetKeyDown(engine::Key::T));
+
+    Input::BeginFrame();
+    script->FeedUntil(1.0);
+    EXPECT_TRUE(Input::PointerReleasedThisFrame());
+    EXPECT_FALSE(Input::PointerHeld());
+    EXPECT_TRUE(script->Finished());
+}
+
+TEST(InputScript, TapsPressAndReleaseOnTheResolvedElementOrWarn) {
+    std::string error;
+    auto script = InputScript::Parse(
+        "{\"t\": 0, \"tap\": \"Canvas/Start\"}\n{\"t\": 1, \"tap\": \"Canvas/Nope\"}", "s", &error);
+    ASSERT_TRUE(script) << error;
+    InputScript::SetTapResolver([](std::string_view path) -> std::optional<engine::Vec2> {
+        if (path == "Canvas/Start") {
+            return engine::Vec2(540, 100);
+        }
+        return std::nullopt;
+    });
+    Input::Reset();
+    Input::BeginFrame();
+    script->FeedUntil(0.0);
+    ASSERT_EQ(Input::PointerEvents().size(), 2u);
+    EXPECT_EQ(Input::PointerEvents()[1].action, engine::PointerAction::Release);
+    EXPECT_EQ(Input::PointerEvents()[1].position, engine::Vec2(540, 100));
+
+    engine::LogCapture capture;
+    engine::Log::SetEcho(false);
+    Input::BeginFrame();
+    script->FeedUntil(1.0);
+    engine::Log::SetEcho(true);
+    EXPECT_TRUE(Input::PointerEvents().empty());
+    EXPECT_TRUE(capture.Contains("Canvas/Nope"));
+    InputScript::SetTapResolver(nullptr);
+}
+
+TEST(Keys, NamesRoundTrip) {
+    for (const char* name : {"space", "t", "k", "7", "f11", "escape", "left"}) {
+        const auto key = engine::KeyFromName(name);
+        ASSERT_TRUE(key) << name;
+        EXPECT_EQ(engine::KeyName(*key), name);
+    }
+    EXPECT_EQ(engine::KeyFromName("SPACE"), engine::Key::Space);
+    EXPECT_FALSE(engine::KeyFromName("f13"));
+    EXPECT_FALSE(engine::KeyFromName(""));
+}
+
+}  // namespace
