@@ -23,7 +23,14 @@ World::~World() {
         plugins_.pop_back();
     }
     routines_.StopAll();
-    // Tear down without running hooks: the game is gone, only memory is released.
+    // Every object goes as in a scene unload, survivors too, so that components can let go of
+    // what they published (static instances, subscriptions) when the game ends.
+    MakeCurrent();
+    while (!roots_.empty()) {
+        DestroyNow(*roots_.back());
+        RunDeferredDestruction();
+    }
+    routines_.StopAll();
     live_.clear();
     pendingStarts_.clear();
     roots_.clear();

@@ -42,7 +42,8 @@ enum class FramePhase { PhysicsSimulation, Tweens, Draw, SceneCleared };
 //   it is the frame's delta.
 // - Destroy is deferred to the end of the frame: then OnDisable (if enabled), OnDestroy (if
 //   created) run for the object and its descendants, parents first, their routines stop, and the
-//   objects are deleted. IsDestroyed() is true from the Destroy call on.
+//   objects are deleted. IsDestroyed() is true from the Destroy call on. Deleting the World
+//   destroys every object this way, survivors of scene loads too (plug-ins go first).
 // - Deactivating an object stops the routines of every component in its subtree; disabling a
 //   single component does not.
 class World {

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/resources/Resources.h"
 #include "engine/services/AtomicFile.h"
 #include "engine/services/DataDirectory.h"
@@ -155,6 +156,8 @@ bool DataController::CreateFromDefault() {
         gameData = SaveGameData{};
         engine::Log::Error("cannot start a new game without the default save record; " + SavePath().string() +
                            " is left as it is");
+        // Playing on with an empty record would only fail later, and could save over the file.
+        engine::Application::Quit(1);
         return false;
     }
     GameManager::SetFirstTimeLoad(GameManager::FirstTimeLoad() + 1);
@@ -169,6 +172,7 @@ bool DataController::CompleteFromDefault() {
     if (defaults == nullptr) {
         engine::Log::Error("cannot fill the members the save file lacks without the default save record; " +
                            SavePath().string() + " is left as it is");
+        engine::Application::Quit(1);
         return false;
     }
     // The members the stored file holds keep their values; the newer ones start from the default.

@@ -85,8 +85,11 @@ TEST_F(HierarchyTest, InstancesRunTheirLifecycleAndTemplatesDoNot) {
     SceneObject proto("Proto");
     proto.AddComponent<Recorder>(&log, "R");
     EXPECT_TRUE(log.empty());
-    world.Instantiate(proto);
+    SceneObject& instance = world.Instantiate(proto);
     EXPECT_EQ(log, (std::vector<std::string>{"R:Create", "R:Enable"}));
+    // Gone before the log, which the fixture's world would outlive.
+    world.Destroy(instance);
+    world.Step(0.02);
 }
 
 TEST_F(HierarchyTest, WeakRefReadsNullOnceTheObjectIsGone) {

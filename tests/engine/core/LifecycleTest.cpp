@@ -45,8 +45,8 @@ struct SelfOff : engine::ComponentOf<SelfOff> {
 };
 
 TEST(Lifecycle, SceneLoadCreatesInHierarchyOrderThenStartsByExecutionOrder) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World world;
-    std::vector<std::string> log;
     auto a = Node("A", &log, 5);
     a->AddChild(Node("A1", &log, -1));
     a->AddChild(Node("A2", &log, 5));
@@ -71,8 +71,8 @@ TEST(Lifecycle, SceneLoadCreatesInHierarchyOrderThenStartsByExecutionOrder) {
 }
 
 TEST(Lifecycle, InactiveObjectIsCreatedWhenFirstActivated) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World world;
-    std::vector<std::string> log;
     auto parent = Node("P", &log);
     auto child = Node("C", &log);
     child->SetActive(false);
@@ -103,8 +103,8 @@ TEST(Lifecycle, InactiveObjectIsCreatedWhenFirstActivated) {
 }
 
 TEST(Lifecycle, DisabledComponentIsCreatedButNotEnabledOrStarted) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World world;
-    std::vector<std::string> log;
     auto o = std::make_unique<SceneObject>("O");
     o->AddComponent<Recorder>(&log, "R").SetEnabled(false);
     SceneObject& obj = world.Adopt(std::move(o));
@@ -123,8 +123,8 @@ TEST(Lifecycle, DisabledComponentIsCreatedButNotEnabledOrStarted) {
 }
 
 TEST(Lifecycle, ComponentDisabledBeforeItsStartStartsWhenEnabledAgain) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World world;
-    std::vector<std::string> log;
     SceneObject& o = world.CreateObject("O");
     auto& r = o.AddComponent<Recorder>(&log, "R");
     r.SetEnabled(false);
@@ -136,8 +136,8 @@ TEST(Lifecycle, ComponentDisabledBeforeItsStartStartsWhenEnabledAgain) {
 }
 
 TEST(Lifecycle, InstanceMadeDuringPlayStartsBeforeItsFirstUpdate) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World world;
-    std::vector<std::string> log;
     world.CreateObject("S").AddComponent<Spawner>().log = &log;
     world.Step(0.02);
     // Created at once; not updated before its start.
@@ -177,8 +177,8 @@ TEST(Lifecycle, FixedStepsPerFrameAreCapped) {
 }
 
 TEST(Lifecycle, FrameOrderIsFixedUpdateLateThenDestruction) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World world;
-    std::vector<std::string> log;
     world.CreateObject("O").AddComponent<Recorder>(&log, "R");
     world.Step(0.02);
     log.clear();
@@ -187,8 +187,8 @@ TEST(Lifecycle, FrameOrderIsFixedUpdateLateThenDestruction) {
 }
 
 TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World world;
-    std::vector<std::string> log;
     auto& killer = world.CreateObject("K").AddComponent<Killer>();
     SceneObject& victim = world.CreateObject("V");
     victim.AddComponent<Recorder>(&log, "V");
@@ -207,8 +207,8 @@ TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
 }
 
 TEST(Lifecycle, DestroyingAComponentKeepsItsObject) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World world;
-    std::vector<std::string> log;
     SceneObject& o = world.CreateObject("O");
     auto& r = o.AddComponent<Recorder>(&log, "R");
     world.Step(0.02);
@@ -222,8 +222,8 @@ TEST(Lifecycle, DestroyingAComponentKeepsItsObject) {
 }
 
 TEST(Lifecycle, UnloadKeepsObjectsThatSurviveLoads) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World world;
-    std::vector<std::string> log;
     SceneObject& keep = world.CreateObject("Keep");
     keep.AddComponent<Recorder>(&log, "K");
     world.KeepAcrossLoads(keep);
@@ -250,8 +250,8 @@ TEST(Lifecycle, KeepingAChildMovesItToTheRootKeepingItsPose) {
 }
 
 TEST(Lifecycle, HookThatDeactivatesItsOwnObjectStopsTheRest) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World world;
-    std::vector<std::string> log;
     auto o = std::make_unique<SceneObject>("O");
     o->AddComponent<SelfOff>();
     o->AddComponent<Recorder>(&log, "R");
@@ -267,8 +267,8 @@ TEST(Lifecycle, HookThatDeactivatesItsOwnObjectStopsTheRest) {
 namespace {
 
 TEST(Lifecycle, ComponentDestroyedBeforeItsStartNeverStarts) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World world;
-    std::vector<std::string> log;
     SceneObject& a = world.CreateObject("A");
     a.AddComponent<Recorder>(&log, "A");
     SceneObject& b = world.CreateObject("B");

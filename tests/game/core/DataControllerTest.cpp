@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "game/core/DataController.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveGameCodec.h"
@@ -255,6 +256,9 @@ TEST_F(DataControllerTest, WithoutTheDefaultRecordNothingIsWrittenOverThePlayers
         EXPECT_EQ(GameManager::FieldCount(), fieldCount);
         EXPECT_EQ(GameManager::FirstTimeLoad(), firstTimeLoad);
         EXPECT_FALSE(LoggedMigration());
+        // The game stops rather than play on an empty record.
+        EXPECT_EQ(engine::Application::QuitRequested(), 1);
+        engine::Application::ClearQuit();
     }
 }
 
