@@ -17,3 +17,5 @@ target_include_directories(tweeny_headers SYSTEM INTERFACE ${TWEENY_INCLUDE_DIR}
 if(STACKFORT_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
