@@ -11,6 +11,15 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
     return nullptr;
 }
 
+const OperationInfo* TypeInfo::FindOperation(std::string_view operationName) const {
+    for (const auto& o : operations) {
+        if (o.name == operationName) {
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
 TypeRegistry& TypeRegistry::Instance() {
     static TypeRegistry registry;
     return registry;

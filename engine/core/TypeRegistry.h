@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,12 +26,27 @@ struct StaticInfo {
     std::function<Json()> save;
 };
 
+// The argument a caller by name (an animation event) passes; each operation reads the part
+// its method takes.
+struct OperationArgument {
+    std::string text;
+    float number = 0.0f;
+};
+
+// A method of a component class that data can call by name ("AttackHandle").
+struct OperationInfo {
+    std::string name;
+    std::function<void(Component&, const OperationArgument&)> invoke;
+};
+
 struct TypeInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<StaticInfo> statics;
+    std::vector<OperationInfo> operations;
     const FieldInfo* FindField(std::string_view fieldName) const;
+    const OperationInfo* FindOperation(std::string_view operationName) const;
 };
 
 template <class T>
@@ -95,7 +111,39 @@ public:
         return *this;
     }
 
+    // Methods callable by name; the argument overloads take the text or the number passed.
+    TypeBuilder& Operation(std::string name, void (T::*method)()) {
+        return AddOperation(std::move(name), [method](Component& c, const OperationArgument&) {
+            (static_cast<T&>(c).*method)();
+        });
+    }
+    TypeBuilder& Operation(std::string name, void (T::*method)(const std::string&)) {
+        return AddOperation(std::move(name), [method](Component& c, const OperationArgument& a) {
+            (static_cast<T&>(c).*method)(a.text);
+        });
+    }
+    TypeBuilder& Operation(std::string name, void (T::*method)(float)) {
+        return AddOperation(std::move(name), [method](Component& c, const OperationArgument& a) {
+            (static_cast<T&>(c).*method)(a.number);
+        });
+    }
+    TypeBuilder& Operation(std::string name, void (T::*method)(int)) {
+        return AddOperation(std::move(name), [method](Component& c, const OperationArgument& a) {
+            (static_cast<T&>(c).*method)(static_cast<int>(std::lround(a.number)));
+        });
+    }
+
 private:
+    TypeBuilder& AddOperation(std::string name, std::function<void(Component&, const OperationArgument&)> invoke) {
+        for (auto& existing : info_.operations) {
+            if (existing.name == name) {
+                existing.invoke = std::move(invoke);
+                return *this;
+            }
+        }
+        info_.operations.push_back(OperationInfo{std::move(name), std::move(invoke)});
+        return *this;
+    }
     void Replace(FieldInfo f) {
         for (auto& existing : info_.fields) {
             if (existing.name == f.name) {
@@ -114,6 +162,7 @@ TypeBuilder<T> TypeRegistry::Register() {
     info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     info.fields.clear();
     info.statics.clear();
+    info.operations.clear();
     TypeBuilder<T> builder(info);
     if constexpr (requires { T::Describe(builder); }) {
         T::Describe(builder);

@@ -1,5 +1,7 @@
 #include "engine/runner/EngineComponents.h"
 
+#include "engine/animation/AnimationTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/runner/demo/DemoBlinker.h"
@@ -11,6 +13,8 @@ namespace engine {
 
 void EngineComponents::Register() {
     PhysicsTypes::Register();
+    AudioTypes::Register();
+    AnimationTypes::Register();
     TypeRegistry& registry = TypeRegistry::Instance();
     registry.Register<DemoBlinker>();
     registry.Register<DemoLifecycleProbe>();

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Haptics.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
@@ -48,6 +50,9 @@ bool HeadlessRunner::SetUpServices() {
     if (!options_.assetsDir.empty()) {
         Resources::SetRoot(options_.assetsDir);
     }
+    // A headless run makes no sound and no vibration; both are recorded for tests and dumps.
+    AudioSystem::Start(AudioMode::Silent);
+    Haptics::SetDeviceEnabled(false);
     Input::Reset();
     Input::SetScreenSize(
         Vec2(static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)));
