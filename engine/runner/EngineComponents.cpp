@@ -2,7 +2,9 @@
 
 #include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/camera/CameraTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/particles/ParticleTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/runner/demo/DemoBlinker.h"
 #include "engine/runner/demo/DemoLifecycleProbe.h"
@@ -15,6 +17,8 @@ void EngineComponents::Register() {
     PhysicsTypes::Register();
     AudioTypes::Register();
     AnimationTypes::Register();
+    CameraTypes::Register();
+    ParticleTypes::Register();
     TypeRegistry& registry = TypeRegistry::Instance();
     registry.Register<DemoBlinker>();
     registry.Register<DemoLifecycleProbe>();

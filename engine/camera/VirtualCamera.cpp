@@ -1,0 +1,150 @@
+#include "engine/camera/VirtualCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Clock.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
+
+namespace engine {
+
+namespace {
+float Approach(float current, float target, float dampingSeconds, float deltaTime) {
+    if (!(dampingSeconds > 0.0f)) {
+        return target;
+    }
+    return target + (current - target) * std::exp(-deltaTime / dampingSeconds);
+}
+}  // namespace
+
+void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& t) {
+    t.Field("fieldOfView", &VirtualCamera::fieldOfView);
+    t.Field("followTarget", &VirtualCamera::followTarget);
+    t.Field("followOffset", &VirtualCamera::followOffset);
+    t.Field("damping", &VirtualCamera::damping);
+    t.Field("aimTarget", &VirtualCamera::aimTarget);
+    t.Field("trackedObjectOffset", &VirtualCamera::trackedObjectOffset);
+    t.Field("noiseAmplitudeGain", &VirtualCamera::noiseAmplitudeGain);
+    t.Field("noiseFrequencyGain", &VirtualCamera::noiseFrequencyGain);
+    t.Field("positionNoise", &VirtualCamera::positionNoise);
+    t.Field("rotationNoise", &VirtualCamera::rotationNoise);
+    t.Field("noiseSeed", &VirtualCamera::noiseSeed);
+    t.Field("priority", &VirtualCamera::priority);
+    t.Field("outputCamera", &VirtualCamera::outputCamera);
+}
+
+void VirtualCamera::OnCreate() {
+    if (noiseSeed == 0) {
+        noise_ = SmoothNoise(static_cast<std::uint64_t>(Random::Range(1, 1 << 30)) << 32);
+    }
+}
+
+Camera* VirtualCamera::Output() const { return outputCamera != nullptr ? outputCamera : GetComponent<Camera>(); }
+
+bool VirtualCamera::IsLive() const {
+    Camera* output = Output();
+    if (output == nullptr || !IsActiveAndEnabled()) {
+        return false;
+    }
+    World* world = Object().GetWorld();
+    if (world == nullptr) {
+        return true;
+    }
+    // The first rig in hierarchy order with the highest priority drives the camera.
+    const VirtualCamera* best = nullptr;
+    for (SceneObject* object : world->AllObjects(false)) {
+        for (VirtualCamera* rig : object->GetComponents<VirtualCamera>()) {
+            if (rig->IsActiveAndEnabled() && rig->Output() == output &&
+                (best == nullptr || rig->priority > best->priority)) {
+                best = rig;
+            }
+        }
+    }
+    return best == nullptr || best == this;
+}
+
+void VirtualCamera::OnLateUpdate() {
+    if (IsLive()) {
+        Advance(Clock::Current().FrameDelta());
+    }
+}
+
+void VirtualCamera::UpdateNoise(float deltaTime) {
+    if (!(noiseAmplitudeGain != 0.0f) || !std::isfinite(noiseAmplitudeGain)) {
+        noisePosition_ = Vec3(0.0f);
+        noiseRotation_ = Vec3(0.0f);
+        return;
+    }
+    // An authored seed may be set after creation; drawn seeds sit above every int seed.
+    if (noiseSeed != 0 && noise_.Seed() != static_cast<std::uint64_t>(static_cast<std::uint32_t>(noiseSeed))) {
+        noise_ = SmoothNoise(static_cast<std::uint32_t>(noiseSeed));
+    }
+    if (std::isfinite(noiseFrequencyGain)) {
+        noiseTime_ += static_cast<double>(deltaTime) * static_cast<double>(noiseFrequencyGain);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        noisePosition_[axis] = noiseAmplitudeGain * positionNoise[axis] * noise_.Sample(axis, noiseTime_);
+        noiseRotation_[axis] = noiseAmplitudeGain * rotationNoise[axis] * noise_.Sample(axis + 3, noiseTime_);
+    }
+}
+
+void VirtualCamera::Advance(float deltaTime) {
+    Transform& rig = GetTransform();
+    Camera* output = Output();
+    const bool ownOutput = output != nullptr && &output->Object() == &Object();
+    if (deltaTime < 0.0f || !std::isfinite(deltaTime)) {
+        deltaTime = 0.0f;
+    }
+    if (!reportedBadValue_ && (damping.x < 0.0f || damping.y < 0.0f || damping.z < 0.0f)) {
+        reportedBadValue_ = true;
+        Log::Warning("VirtualCamera on '" + Object().Path() + "': negative damping acts as 0 (rigid)");
+    }
+
+    // While the rig writes its own transform, take back last frame's shake unless something else
+    // has moved the transform since.
+    Vec3 position = rig.Position();
+    Quat rotation = rig.Rotation();
+    if (ownOutput && hasWritten_ && position == writtenPosition_ && rotation == writtenRotation_) {
+        position = basePosition_;
+        rotation = baseRotation_;
+    }
+
+    if (followTarget != nullptr) {
+        const Vec3 goal = followTarget->Position() + followOffset;
+        for (int axis = 0; axis < 3; ++axis) {
+            position[axis] = Approach(position[axis], goal[axis], damping[axis], deltaTime);
+        }
+    }
+    if (aimTarget != nullptr) {
+        const Vec3 look = aimTarget->Position() + trackedObjectOffset - position;
+        if (glm::dot(look, look) > 1e-12f) {
+            rotation = LookRotation(look);
+        }
+    }
+    UpdateNoise(deltaTime);
+
+    const Vec3 shownPosition = position + noisePosition_;
+    const Quat shownRotation = glm::normalize(rotation * EulerToQuat(noiseRotation_));
+    if (ownOutput) {
+        rig.SetPositionAndRotation(shownPosition, shownRotation);
+        basePosition_ = position;
+        baseRotation_ = rotation;
+        writtenPosition_ = rig.Position();
+        writtenRotation_ = rig.Rotation();
+        hasWritten_ = true;
+    } else {
+        rig.SetPositionAndRotation(position, rotation);
+        if (output != nullptr) {
+            output->GetTransform().SetPositionAndRotation(shownPosition, shownRotation);
+        }
+    }
+    if (output != nullptr) {
+        output->fieldOfView = fieldOfView;
+    }
+}
+
+}  // namespace engine
