@@ -1,13 +1,12 @@
 // stackfort: the game's executable. Headless runs and the save-file tools work everywhere; the
-// windowed game needs a display.
+// windowed game, its screenshots and the render benchmark need a display (xvfb-run serves).
 #include <CLI/CLI.hpp>
-#include <cstdlib>
-#include <iostream>
 
 #include "app/SaveCommands.h"
 #include "engine/runner/CommandLine.h"
 #include "engine/runner/EngineComponents.h"
 #include "engine/runner/HeadlessRunner.h"
+#include "engine/runner/WindowedRunner.h"
 #include "engine/services/Version.h"
 #include "game/core/GameComponents.h"
 
@@ -31,12 +30,6 @@ int main(int argc, char** argv) {
     if (options.headless) {
         return engine::HeadlessRunner(options).Run();
     }
-    const bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-    if (!hasDisplay) {
-        std::cerr << "stackfort: no display found; run with --headless, or in a virtual display with "
-                     "xvfb-run stackfort\n";
-    } else {
-        std::cerr << "stackfort: this build has no window yet; run with --headless (see --help)\n";
-    }
-    return 1;
+    // Without a display this says so in one line and leaves with 1.
+    return engine::WindowedRunner(options).Run();
 }

@@ -249,6 +249,7 @@ void World::Step(double frameDelta) {
     routines_.SetClock(clock_.time_, clock_.frame_);
 
     RunPendingStarts();
+    RunHooks(FramePhase::FrameStart, clock_.frameDelta_);
     clock_.accumulator_ += frameDelta;
     const double fixedStep = clock_.fixedDeltaTime_;
     int steps = 0;

@@ -12,8 +12,9 @@
 
 namespace engine {
 
-// Where a plug-in (physics, tweens, drawing) runs inside the frame.
-enum class FramePhase { PhysicsSimulation, Tweens, Draw, SceneCleared };
+// Where a plug-in (physics, tweens, drawing) runs inside the frame. FrameStart runs after the
+// frame's pending starts, before the fixed steps (the UI's pointer events).
+enum class FramePhase { PhysicsSimulation, Tweens, Draw, SceneCleared, FrameStart };
 
 // The live objects of the running game and the frame that drives their components.
 //
@@ -32,8 +33,9 @@ enum class FramePhase { PhysicsSimulation, Tweens, Draw, SceneCleared };
 //   ExecutionOrder() (lower first), ties in creation order; so at scene load every start runs
 //   before the first frame's updates. A component that is disabled before its start waits to
 //   start until it is enabled again.
-// - A frame (Step): fixed steps of fixedDeltaTime while the accumulator holds one, at most
-//   maxFixedSteps a frame (the remainder beyond the cap is dropped); each fixed step runs
+// - A frame (Step): pending starts and the FrameStart hooks; then fixed steps of
+//   fixedDeltaTime while the accumulator holds one, at most maxFixedSteps a frame (the
+//   remainder beyond the cap is dropped); each fixed step runs
 //   OnFixedUpdate of every started active component, then the PhysicsSimulation hooks (the
 //   simulation and the trigger notifications). Then OnUpdate, the routine phase, the Tweens
 //   hooks, OnLateUpdate, deferred destruction, a pending scene load, and the Draw hooks.

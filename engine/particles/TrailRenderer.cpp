@@ -14,6 +14,10 @@ void TrailRenderer::Describe(TypeBuilder<TrailRenderer>& t) {
     t.Field("time", &TrailRenderer::time);
     t.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
     t.Field("emitting", &TrailRenderer::emitting);
+    t.Field("startWidth", &TrailRenderer::startWidth);
+    t.Field("endWidth", &TrailRenderer::endWidth);
+    t.Field("startColor", &TrailRenderer::startColor);
+    t.Field("endColor", &TrailRenderer::endColor);
 }
 
 void TrailRenderer::OnCreate() {

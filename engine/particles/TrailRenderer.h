@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
@@ -16,7 +17,8 @@ struct TrailPoint {
 // Records where its object has been, for a renderer to draw a ribbon through, oldest first.
 // Each OnLateUpdate the points age by the frame delta, those older than `time` are dropped, and
 // the object's position is added once it lies minVertexDistance or more (and not 0) from
-// the newest point.
+// the newest point. A renderer draws the ribbon startWidth wide and in startColor at the newest
+// point, going linearly to endWidth and endColor at the age `time`.
 class TrailRenderer : public ComponentOf<TrailRenderer> {
 public:
     static constexpr const char* kTypeName = "TrailRenderer";
@@ -26,6 +28,10 @@ public:
     float time = 5.0f;
     float minVertexDistance = 0.1f;
     bool emitting = true;
+    float startWidth = 0.3f;
+    float endWidth = 0.0f;
+    Color startColor;
+    Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
 
     void OnCreate() override;
     void OnLateUpdate() override;

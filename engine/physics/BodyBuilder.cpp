@@ -220,6 +220,7 @@ void BodyBuilder::ApplySettings(BodySlot& b) {
     Rigidbody& rb = *b.rigidbody;
     btRigidBody& body = *b.body;
     body.setDamping(DampingFor(rb.drag_, step_), DampingFor(rb.angularDrag_, step_));
+    body.setFriction(std::max(0.0f, rb.friction_));
     body.setLinearFactor(ToBullet(rb.LinearFactor()));
     body.setAngularFactor(ToBullet(rb.AngularFactor()));
     if (b.kinematic) {

@@ -21,6 +21,7 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
     t.Field("mass", &Rigidbody::mass_);
     t.Field("drag", &Rigidbody::drag_);
     t.Field("angularDrag", &Rigidbody::angularDrag_);
+    t.Field("friction", &Rigidbody::friction_);
     t.Field("useGravity", &Rigidbody::useGravity_);
     t.Field("isKinematic", &Rigidbody::isKinematic_);
     t.Field("freezeRotationX", &Rigidbody::freezeRotationX_);
@@ -36,6 +37,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       mass_(other.mass_),
       drag_(other.drag_),
       angularDrag_(other.angularDrag_),
+      friction_(other.friction_),
       useGravity_(other.useGravity_),
       isKinematic_(other.isKinematic_),
       freezeRotationX_(other.freezeRotationX_),
@@ -66,6 +68,15 @@ void Rigidbody::SetMass(float mass) {
         mass = kMinMass;
     }
     mass_ = mass;
+    Refresh();
+}
+
+void Rigidbody::SetFriction(float friction) {
+    if (!(friction >= 0.0f) || !std::isfinite(friction)) {
+        ReportBadValue("friction", friction, 0.0f);
+        friction = 0.0f;
+    }
+    friction_ = friction;
     Refresh();
 }
 

@@ -20,6 +20,8 @@ class PhysicsWorld;
 //   are ignored. Velocity() reads what was last set (0 after switching to kinematic), and a
 //   velocity set while kinematic is the one the body starts with when it turns dynamic again.
 // - Drag and angular drag slow the body by 1 / (1 + drag * step) each step.
+// - Friction is combined with the other body's by product (a static collider counts 0.5), so a
+//   body with friction 0 slides freely: a character that sets its own velocity keeps it.
 // - Frozen rotation axes (world axes) do not turn; frozen position axes do not move.
 // - A body with a single solid collider on its own object turns about that collider's centre;
 //   with several, about its object's origin.
@@ -41,6 +43,9 @@ public:
     void SetDrag(float drag);
     float AngularDrag() const { return angularDrag_; }
     void SetAngularDrag(float drag);
+    float Friction() const { return friction_; }
+    // A negative or non-finite friction is logged and replaced by 0.
+    void SetFriction(float friction);
     bool UseGravity() const { return useGravity_; }
     void SetUseGravity(bool useGravity);
     bool IsKinematic() const { return isKinematic_; }
@@ -85,6 +90,7 @@ private:
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
+    float friction_ = 0.5f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool freezeRotationX_ = false;

@@ -41,21 +41,30 @@ public:
 }  // namespace
 
 void CommandLine::AddRunOptions(CLI::App& app, RunOptions& options) {
-    app.add_flag("--headless", options.headless,
-                 "Run without a window, on a fixed frame time, as fast as the machine allows");
+    CLI::Option* headless = app.add_flag("--headless", options.headless,
+                                         "Run without a window, on a fixed frame time, as fast as the machine allows");
     app.add_option("--frames", options.frames, "Stop after this many frames")
         ->check(CLI::Range(1ULL, 1ULL << 40));
     app.add_option("--seconds", options.seconds, "Stop after this many seconds of run time")
         ->check(CLI::Range(1e-6, 1e7));
-    app.add_option("--frame-time", options.frameTime, "Seconds per frame in a headless run (default 1/60)")
+    app.add_option_function<double>(
+           "--frame-time",
+           [&options](double seconds) {
+               options.frameTime = seconds;
+               options.frameTimeGiven = true;
+           },
+           "Seconds per frame (default 1/60): always in a headless run; in a window when given, or with "
+           "--screenshot or --bench-render, instead of the measured frame time")
         ->check(CLI::Range(1e-4, 1.0));
     static const ScreenSize screenSize;
     app.add_option_function<std::string>(
            "--screen",
            [&options](const std::string& text) {
                ParseScreen(text, options.screenWidth, options.screenHeight);
+               options.screenSizeGiven = true;
            },
-           "Simulated screen size in pixels, WIDTHxHEIGHT (default 1080x1920)")
+           "Screen size in pixels, WIDTHxHEIGHT: simulated in a headless run (default 1080x1920), the "
+           "window's size otherwise (default: 9:16 as tall as the display)")
         ->check(screenSize);
     app.add_option("--seed", options.seed, "Seed of the random source; the same seed and input replay a run")
         ->check(CLI::NonNegativeNumber);
@@ -69,6 +78,30 @@ void CommandLine::AddRunOptions(CLI::App& app, RunOptions& options) {
         ->check(CLI::ExistingDirectory);
     app.add_option("--scene", options.scene,
                    "Open this scene (a resource path such as Scenes/Sample) instead of the first one");
+    app.add_option("--remote-config", options.remoteConfig,
+                   "Read remote settings from this JSON file instead of remote-config.json in the data directory");
+    app.add_option("--analytics", options.analytics,
+                   "Append analytics events to this file instead of analytics.jsonl in the data directory");
+
+    CLI::Option* screenshot =
+        app.add_option("--screenshot", options.screenshot,
+                       "Write a PNG of one frame here (windowed), then end the run unless --frames or "
+                       "--seconds go on")
+            ->excludes(headless);
+    CLI::Option* atSeconds =
+        app.add_option("--at-seconds", options.atSeconds,
+                       "Take the screenshot at the first frame that reaches this game time in seconds")
+            ->check(CLI::Range(0.0, 1e7))
+            ->needs(screenshot);
+    app.add_option("--at-frame", options.atFrame,
+                   "Take the screenshot after this frame (1 is the first; default: the last frame)")
+        ->check(CLI::Range(1ULL, 1ULL << 40))
+        ->needs(screenshot)
+        ->excludes(atSeconds);
+    app.add_flag("--bench-render", options.benchRender,
+                 "Draw --frames frames (default 600) as fast as possible and print frame-time "
+                 "percentiles and draw calls per frame")
+        ->excludes(headless);
 }
 
 std::optional<int> CommandLine::Parse(CLI::App& app, int argc, const char* const* argv) {

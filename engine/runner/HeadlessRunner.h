@@ -5,18 +5,15 @@
 
 namespace engine {
 
-// Runs the game without a window: the platform services set up from the options (data
-// directory, log file, settings store, seed, assets, screen size), one World with its
-// physics, tweens and scene manager, the first scene of the build order (or --scene), then a
-// fixed frame time for --frames or --seconds, fed by the input script, and the scene dump at
-// the end. Returns the process exit code.
+// Runs the game without a window (see RunSession for what a run sets up): silent sound, no
+// vibration, the screen size of the options, a fixed frame time for --frames or --seconds, fed
+// by the input script, and the scene dump at the end. Returns the process exit code.
 class HeadlessRunner {
 public:
     explicit HeadlessRunner(RunOptions options) : options_(std::move(options)) {}
     int Run();
 
 private:
-    bool SetUpServices();
     RunOptions options_;
 };
 

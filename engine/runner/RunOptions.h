@@ -20,6 +20,20 @@ struct RunOptions {
     std::string assetsDir;
     // A scene by resource path to open instead of the first in build order ("Scenes/Sample").
     std::string scene;
+    // The remote settings file and the analytics log; empty: the defaults in the data directory.
+    std::string remoteConfig;
+    std::string analytics;
+
+    // Whether --frame-time and --screen were given: a window then steps by that frame time and
+    // opens at that size instead of the measured time and the portrait default.
+    bool frameTimeGiven = false;
+    bool screenSizeGiven = false;
+    // Windowed runs: a PNG of the frame at a game time or frame number (else the last frame),
+    // and the render benchmark (frame-time percentiles and draw calls).
+    std::string screenshot;
+    std::optional<double> atSeconds;
+    std::optional<std::uint64_t> atFrame;
+    bool benchRender = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/services/AtomicFile.h"
+#include "engine/services/ErrorText.h"
 #include "engine/services/Log.h"
 
 namespace engine {
@@ -14,22 +15,6 @@ namespace engine {
 namespace {
 
 std::atomic<SettingsStore*> currentStore{nullptr};
-
-// nlohmann prefixes its messages with "[json.exception.parse_error.101] "; the rest is the point.
-std::string WithoutExceptionTag(const char* what) {
-    std::string text = what;
-    const std::size_t end = text.find("] ");
-    return text.starts_with("[json.exception.") && end != std::string::npos ? text.substr(end + 2) : text;
-}
-
-std::string Shortened(std::string text) {
-    constexpr std::size_t kMaxShown = 40;
-    if (text.size() > kMaxShown) {
-        text.resize(kMaxShown);
-        text += "...";
-    }
-    return text;
-}
 
 bool FitsInt32(const nlohmann::json& value) {
     if (value.is_number_unsigned()) {
@@ -131,7 +116,7 @@ std::vector<std::string> SettingsStore::Parse(std::string_view text) {
     try {
         document = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        return {"not valid JSON: " + WithoutExceptionTag(e.what())};
+        return {"not valid JSON: " + ErrorText::FromJsonException(e.what())};
     }
     if (!document.is_object()) {
         return {std::string("holds a JSON ") + document.type_name() + " instead of an object"};
@@ -141,7 +126,7 @@ std::vector<std::string> SettingsStore::Parse(std::string_view text) {
         if (FitsInt32(value)) {
             values[key] = static_cast<int32_t>(value.get<int64_t>());
         } else {
-            problems.push_back("key \"" + key + "\" holds " + Shortened(value.dump()) +
+            problems.push_back("key \"" + key + "\" holds " + ErrorText::Shortened(value.dump()) +
                                ", not a 32-bit integer");
         }
     }
@@ -180,7 +165,7 @@ void SettingsStore::Save() {
     try {
         text = document.dump(4) + "\n";
     } catch (const nlohmann::json::exception& e) {
-        Log::Error("cannot save settings to " + file.string() + ": " + WithoutExceptionTag(e.what()) +
+        Log::Error("cannot save settings to " + file.string() + ": " + ErrorText::FromJsonException(e.what()) +
                    unsaved);
         return;
     }

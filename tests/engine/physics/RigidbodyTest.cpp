@@ -274,3 +274,28 @@ TEST(Rigidbody, BadMassIsReportedAndReplaced) {
 }
 
 }  // namespace
+
+// A walker that sets its own velocity every step, pressed onto the ground: with friction 0 it
+// keeps the velocity it sets; with the default friction the contact slows it.
+TEST(Rigidbody, FrictionDecidesWhetherASetVelocityIsKeptOnTheGround) {
+    for (float friction : {0.0f, 0.5f}) {
+        PhysicsScene scene;
+        scene.Ground();
+        engine::Rigidbody& body = scene.BodyBox("Walker", Vec3(0.0f, 0.5f, 0.0f), Vec3(1.0f));
+        body.SetFriction(friction);
+        body.SetFreezeRotation(true, true, true);
+        scene.Step(10);  // settled
+        const float start = body.GetTransform().Position().x;
+        const int steps = 50;
+        for (int i = 0; i < steps; ++i) {
+            body.SetVelocity(Vec3(6.0f, -1.0f, 0.0f));
+            scene.Step();
+        }
+        const float speed = (body.GetTransform().Position().x - start) / (steps * kStep);
+        if (friction == 0.0f) {
+            EXPECT_NEAR(speed, 6.0f, 0.01f);
+        } else {
+            EXPECT_LT(speed, 5.9f);
+        }
+    }
+}

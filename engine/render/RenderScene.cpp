@@ -1,0 +1,76 @@
+#include "engine/render/RenderScene.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/TrailRenderer.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMeshes.h"
+
+namespace engine {
+
+RenderScene::RenderScene() : meshes_(PrimitiveMeshes::kCount) {}
+
+void RenderScene::Collect(const World& world) {
+    meshes_.Clear();
+    mainCamera_ = nullptr;
+    firstCamera_ = nullptr;
+    light_ = nullptr;
+    particleSystems_.clear();
+    trails_.clear();
+    for (std::size_t i = 0; i < world.RootCount(); ++i) {
+        Visit(world.Root(i), Vec3(0.0f), IdentityQuat(), Vec3(1.0f));
+    }
+    meshes_.Build(PrimitiveMeshes::IndexOf("Plane"));
+}
+
+void RenderScene::Visit(const SceneObject& object, Vec3 parentPosition, Quat parentRotation, Vec3 parentScale) {
+    if (!object.ActiveSelf() || object.IsDestroyed()) {
+        return;
+    }
+    // The same composition as Transform's world values, done once per object on the way down.
+    const Transform& transform = object.GetTransform();
+    const Vec3 position = parentPosition + parentRotation * (parentScale * transform.LocalPosition());
+    const Quat rotation = glm::normalize(parentRotation * transform.LocalRotation());
+    const Vec3 scale = parentScale * transform.LocalScale();
+
+    for (const auto& component : object.Components()) {
+        if (!component->Enabled()) {
+            continue;
+        }
+        Component* c = component.get();
+        if (auto* renderer = dynamic_cast<MeshRenderer*>(c)) {
+            const int mesh = renderer->MeshIndex();
+            if (mesh >= 0) {
+                const Mat4 model = glm::scale(glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation), scale);
+                meshes_.Add(MeshInstance{mesh, model, renderer->color, renderer->castShadows, renderer->receiveShadows});
+            }
+        } else if (auto* system = dynamic_cast<ParticleSystem*>(c)) {
+            if (system->ParticleCount() > 0) {
+                particleSystems_.push_back(system);
+            }
+        } else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) {
+            if (trail->Points().size() >= 2) {
+                trails_.push_back(trail);
+            }
+        } else if (auto* camera = dynamic_cast<Camera*>(c)) {
+            if (firstCamera_ == nullptr) {
+                firstCamera_ = camera;
+            }
+            if (mainCamera_ == nullptr && object.CompareTag(Camera::kMainTag)) {
+                mainCamera_ = camera;
+            }
+        } else if (auto* light = dynamic_cast<DirectionalLight*>(c)) {
+            if (light_ == nullptr) {
+                light_ = light;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        Visit(object.Child(i), position, rotation, scale);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/InstanceBatcher.h"
+
+namespace engine {
+
+class Camera;
+class DirectionalLight;
+class ParticleSystem;
+class SceneObject;
+class TrailRenderer;
+class World;
+
+// What one frame draws, gathered in a single walk over the active hierarchy: the mesh
+// instances (with world matrices composed on the way down), the camera, the light, the particle
+// systems and the trails. Touches no GL, so it is tested headless.
+class RenderScene {
+public:
+    RenderScene();
+
+    void Collect(const World& world);
+
+    // As Camera::Main(): the first enabled camera tagged MainCamera, else the first enabled one.
+    Camera* MainCamera() const { return mainCamera_ != nullptr ? mainCamera_ : firstCamera_; }
+    // The first enabled directional light, or null.
+    const DirectionalLight* Light() const { return light_; }
+    const InstanceBatcher& Meshes() const { return meshes_; }
+    const std::vector<const ParticleSystem*>& ParticleSystems() const { return particleSystems_; }
+    const std::vector<const TrailRenderer*>& Trails() const { return trails_; }
+
+private:
+    void Visit(const SceneObject& object, Vec3 parentPosition, Quat parentRotation, Vec3 parentScale);
+
+    InstanceBatcher meshes_;
+    Camera* mainCamera_ = nullptr;
+    Camera* firstCamera_ = nullptr;
+    const DirectionalLight* light_ = nullptr;
+    std::vector<const ParticleSystem*> particleSystems_;
+    std::vector<const TrailRenderer*> trails_;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <array>
+#include <memory>
+
+#include "engine/core/Color.h"
+#include "engine/core/Math.h"
+#include "engine/render/BillboardBatcher.h"
+#include "engine/render/GpuMesh.h"
+#include "engine/render/ParticleDrawer.h"
+#include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/ShadowMap.h"
+#include "engine/render/TrailDrawer.h"
+#include "engine/render/TrailMeshBuilder.h"
+
+namespace engine {
+
+class World;
+
+// Draws a world's 3D scene from Camera::Main(): the shadow pass of the directional light, the
+// lit meshes, then particles and trails. Every mesh kind costs one instanced call per pass,
+// particles one call, trails one call. Needs a current GL 3.3 core context from Initialize to
+// Shutdown.
+class Renderer {
+public:
+    static constexpr int kShadowMapSize = 1024;
+
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Builds programs and buffers; on failure logs what failed (a shader's compile log, for one)
+    // and returns false, and Render then only clears the screen.
+    bool Initialize();
+    // Draws into the bound default framebuffer, `viewportPixels` in size.
+    void Render(const World& world, Vec2 viewportPixels);
+    RenderStats LastFrameStats() const { return stats_; }
+    // Frees the GL objects; call it while the context is still current (the destructor does
+    // too, and then finds nothing left to free).
+    void Shutdown();
+
+    // The colour behind everything (the sky).
+    void SetClearColor(Color color) { clearColor_ = color; }
+
+private:
+    struct Lighting {
+        Vec3 direction{0.0f, -1.0f, 0.0f};
+        Vec3 color{0.0f};
+        Vec3 ambient{0.5f};
+        bool shadows = false;
+        Mat4 shadowViewProjection{1.0f};
+        float texelSize = 0.0f;
+    };
+    Lighting PrepareLighting(const Mat4& view, const Mat4& projection) const;
+    void DrawShadowPass(const Lighting& lighting);
+    void DrawMeshes(const Lighting& lighting, const Mat4& viewProjection, Vec3 cameraPosition);
+    void DrawEffects(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraRight, Vec3 cameraUp);
+    void UploadInstances();
+
+    bool ready_ = false;
+    bool warnedNoCamera_ = false;
+    Color clearColor_{0.55f, 0.74f, 0.90f, 1.0f};
+    RenderStats stats_;
+    RenderScene scene_;
+    BillboardBatcher billboards_;
+    TrailMeshBuilder trails_;
+    ShaderProgram litShadowedProgram_;
+    ShaderProgram litPlainProgram_;
+    ShaderProgram depthProgram_;
+    ParticleDrawer particleDrawer_;
+    TrailDrawer trailDrawer_;
+    std::array<GpuMesh, PrimitiveMeshes::kCount> meshes_;
+    GLuint instanceBuffer_ = 0;
+    ShadowMap shadowMap_;
+    bool shadowMapReady_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+#include <filesystem>
+
+#include "engine/render/Picture.h"
+
+namespace engine {
+
+// Pictures of what was drawn, as PNG files.
+class Screenshot {
+public:
+    // The back buffer of the current GL context (call it before the swap), turned the right way
+    // up: GL's rows start at the bottom.
+    static Picture ReadBackBuffer(int width, int height);
+    // Writes the image as PNG (atomically, creating missing folders). On failure logs an error
+    // naming the file and returns false.
+    static bool WritePng(const Picture& image, const std::filesystem::path& file);
+};
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#include "engine/runner/RunSession.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Haptics.h"
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/World.h"
+#include "engine/physics/CollisionMatrix.h"
+#include "engine/physics/CollisionMatrixError.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/publisher/Analytics.h"
+#include "engine/publisher/RemoteConfig.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/SceneDump.h"
+#include "engine/resources/SceneManager.h"
+#include "engine/services/DataDirectory.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/services/Version.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+RunSession::RunSession(RunOptions options) : options_(std::move(options)) {}
+
+RunSession::~RunSession() {
+    physics_.reset();
+    world_.reset();
+    // Every event of the run is in the file before the process goes on.
+    Analytics::Shared().Shutdown();
+    if (settings_ != nullptr) {
+        SettingsStore::SetCurrent(nullptr);
+        settings_.reset();
+    }
+}
+
+bool RunSession::SetUpServices(AudioMode audio, bool hapticsDevice) {
+    if (!options_.dataDir.empty()) {
+        DataDirectory::SetOverride(options_.dataDir);
+    }
+    const std::filesystem::path dataDir = DataDirectory::Path();
+    std::string error;
+    if (!DataDirectory::Create(dataDir, &error)) {
+        Log::Error("Cannot use the data directory " + dataDir.string() + ": " + error);
+        return false;
+    }
+    Log::OpenFile(dataDir / "stackfort.log");
+    settings_ = std::make_unique<SettingsStore>(dataDir / "settings.json");
+    SettingsStore::SetCurrent(settings_.get());
+
+    if (options_.seed) {
+        Random::Seed(*options_.seed);
+    }
+    Log::Info("Stackfort " + std::string(Version::String()) + ", random seed " +
+              std::to_string(Random::CurrentSeed()));
+    if (!options_.assetsDir.empty()) {
+        Resources::SetRoot(options_.assetsDir);
+    }
+    RemoteConfig::Shared().Configure(options_.remoteConfig);
+    Analytics::Shared().Configure(options_.analytics);
+    AudioSystem::Start(audio);
+    Haptics::SetDeviceEnabled(hapticsDevice);
+    Input::Reset();
+    Input::SetScreenSize(
+        Vec2(static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)));
+    return true;
+}
+
+std::optional<int> RunSession::Start(AudioMode audio, bool hapticsDevice) {
+    if (!SetUpServices(audio, hapticsDevice)) {
+        return 1;
+    }
+    if (!options_.inputScript.empty()) {
+        std::string error;
+        script_ = InputScript::Load(options_.inputScript, &error);
+        if (!script_) {
+            Log::Error(error);
+            return 2;
+        }
+    }
+
+    CollisionMatrix matrix;
+    try {
+        if (auto file = Resources::FindFile("Settings/CollisionMatrix", {".json"})) {
+            matrix = CollisionMatrix::LoadFile(*file);
+        }
+    } catch (const CollisionMatrixError& e) {
+        Log::Error(e.what());
+        return 1;
+    }
+
+    world_ = std::make_unique<World>();
+    physics_ = std::make_unique<PhysicsWorld>(*world_, matrix);
+    TweenManager::For(*world_);
+    SceneManager& scenes = SceneManager::Of(*world_);
+    const bool loaded = options_.scene.empty() ? scenes.LoadScene(0) : scenes.LoadScene(options_.scene);
+    if (!loaded) {
+        Log::Error("No scene to run: " + (options_.scene.empty()
+                                              ? std::string("the build order is empty or its first scene is broken")
+                                              : "cannot load " + options_.scene));
+        return 1;
+    }
+    return std::nullopt;
+}
+
+void RunSession::BeginFrame() { Input::BeginFrame(); }
+
+void RunSession::FeedScript(double dt) {
+    if (script_) {
+        script_->FeedUntil(world_->GetClock().TimeSinceStart() + dt);
+    }
+}
+
+std::optional<int> RunSession::Step(double dt) {
+    world_->Step(dt);
+    return Application::QuitRequested();
+}
+
+int RunSession::Finish(int exitCode) {
+    if (!options_.dumpScene.empty() && world_ != nullptr) {
+        std::string error;
+        if (!SceneDump::WriteFile(*world_, options_.dumpScene, &error)) {
+            Log::Error(error);
+            return exitCode != 0 ? exitCode : 1;
+        }
+    }
+    return exitCode;
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+
+#include "engine/runner/Overlay.h"
+
+namespace engine {
+
+class UiRenderer;
+
+// The UI of every canvas drawn over the 3D scene of a windowed run.
+class UiOverlay : public Overlay {
+public:
+    UiOverlay();
+    ~UiOverlay() override;
+
+    bool Initialize() override;
+    int Draw(World& world, Vec2 viewport) override;
+    void Shutdown() override;
+
+private:
+    std::unique_ptr<UiRenderer> renderer_;
+};
+
+}  // namespace engine

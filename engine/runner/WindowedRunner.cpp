@@ -1,0 +1,201 @@
+#include "engine/runner/WindowedRunner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Haptics.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
+#include "engine/runner/FramePlan.h"
+#include "engine/runner/FrameTimeStats.h"
+#include "engine/runner/RunSession.h"
+#include "engine/runner/UiOverlay.h"
+#include "engine/services/Log.h"
+
+namespace engine {
+
+namespace {
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr const char* kNoWindowHint =
+    "run with --headless, or under a virtual display: xvfb-run -a -s \"-screen 0 1080x1920x24\" stackfort";
+
+class FunctionOverlay : public Overlay {
+public:
+    explicit FunctionOverlay(std::function<int(World&, Vec2)> draw) : draw_(std::move(draw)) {}
+    int Draw(World& world, Vec2 viewport) override { return draw_(world, viewport); }
+
+private:
+    std::function<int(World&, Vec2)> draw_;
+};
+
+double SecondsBetween(SteadyClock::time_point from, SteadyClock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+void PrintBenchmark(const FrameTimeStats& stats, const FrameTimeStats& submit, const FrameTimeStats& swap,
+                    const std::string& display, double rendererCalls) {
+    char text[768];
+    std::snprintf(text, sizeof text,
+                  "render benchmark: %zu frames, %s\n"
+                  "frame time ms: p50 %.2f  p90 %.2f  p99 %.2f  max %.2f  (%.0f fps at the median)\n"
+                  "of which drawing (p50) %.2f ms, swap %.2f ms\n"
+                  "draw calls per frame: %.1f (3D scene %.1f, overlays %.1f)\n",
+                  stats.Count(), display.c_str(), stats.PercentileMs(50), stats.PercentileMs(90),
+                  stats.PercentileMs(99), stats.MaxMs(),
+                  stats.PercentileMs(50) > 0.0 ? 1000.0 / stats.PercentileMs(50) : 0.0, submit.PercentileMs(50),
+                  swap.PercentileMs(50), stats.MeanDrawCalls(), rendererCalls, stats.MeanDrawCalls() - rendererCalls);
+    std::cout << text << std::flush;
+}
+}  // namespace
+
+WindowedRunner::WindowedRunner(RunOptions options) : options_(std::move(options)) {
+    AddOverlay(std::make_unique<UiOverlay>());
+}
+
+void WindowedRunner::AddOverlay(std::unique_ptr<Overlay> overlay) {
+    if (overlay != nullptr) {
+        overlays_.push_back(std::move(overlay));
+    }
+}
+
+void WindowedRunner::AddOverlay(std::function<int(World& world, Vec2 viewport)> draw) {
+    if (draw) {
+        overlays_.push_back(std::make_unique<FunctionOverlay>(std::move(draw)));
+    }
+}
+
+int WindowedRunner::Run() {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        std::cerr << "stackfort: no display (DISPLAY and WAYLAND_DISPLAY are not set); " << kNoWindowHint << "\n";
+        return 1;
+    }
+    const FramePlan plan(options_);
+    Window::Options windowOptions;
+    if (options_.screenSizeGiven) {
+        windowOptions.size = Vec2(static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight));
+    }
+    // The benchmark measures drawing, not waiting for the display.
+    windowOptions.vsync = !options_.benchRender;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(windowOptions, &error);
+    if (window == nullptr) {
+        std::cerr << "stackfort: no window: " << error << "; " << kNoWindowHint << "\n";
+        return 1;
+    }
+
+    int exitCode = 0;
+    {
+        RunSession session(options_);
+        // Pictures and benchmarks stay quiet; a played game has sound and vibration.
+        const bool quiet = plan.WantsScreenshot() || options_.benchRender;
+        if (auto failed = session.Start(quiet ? AudioMode::Silent : AudioMode::Device, !quiet)) {
+            return *failed;
+        }
+        window->RefreshSizes();
+        const std::string display = window->Description();
+        Log::Info("Window " + display);
+
+        Renderer renderer;
+        if (!renderer.Initialize()) {
+            std::cerr << "stackfort: the renderer cannot start (see the log); " << kNoWindowHint << "\n";
+            return 1;
+        }
+        std::vector<Overlay*> overlays;
+        for (const auto& overlay : overlays_) {
+            if (overlay->Initialize()) {
+                overlays.push_back(overlay.get());
+            }
+        }
+
+        World& world = session.GetWorld();
+        FrameTimeStats stats;
+        // Where a frame's time goes: a software rasterizer transforms vertices while the draw
+        // calls are made, and fills pixels when the frame is swapped.
+        FrameTimeStats submitStats;
+        FrameTimeStats swapStats;
+        double rendererCalls = 0.0;
+        bool taken = false;
+        bool open = true;
+        std::uint64_t frame = 0;
+        SteadyClock::time_point previous = SteadyClock::now();
+        while (true) {
+            const SteadyClock::time_point start = SteadyClock::now();
+            const double dt = plan.FixedFrameTime() || frame == 0
+                                  ? options_.frameTime
+                                  : std::clamp(SecondsBetween(previous, start), 0.0, kMaxFrameTime);
+            previous = start;
+
+            session.BeginFrame();
+            open = window->PumpEvents();
+            session.FeedScript(dt);
+            const std::optional<int> quit = session.Step(dt);
+            ++frame;
+
+            const Vec2 viewport = window->DrawableSize();
+            const SteadyClock::time_point drawStart = SteadyClock::now();
+            renderer.Render(world, viewport);
+            int drawCalls = renderer.LastFrameStats().drawCalls;
+            rendererCalls += renderer.LastFrameStats().drawCalls;
+            for (Overlay* overlay : overlays) {
+                drawCalls += overlay->Draw(world, viewport);
+            }
+            const double time = world.GetClock().TimeSinceStart();
+            bool failedShot = false;
+            if (!taken && plan.ScreenshotDue(frame, time)) {
+                taken = true;
+                const Picture image =
+                    Screenshot::ReadBackBuffer(static_cast<int>(viewport.x), static_cast<int>(viewport.y));
+                failedShot = !Screenshot::WritePng(image, options_.screenshot);
+                if (!failedShot) {
+                    Log::Info("Screenshot of frame " + std::to_string(frame) + " (" + std::to_string(time) +
+                              " s) written to " + options_.screenshot);
+                }
+            }
+            const SteadyClock::time_point swapStart = SteadyClock::now();
+            window->SwapBuffers();
+            if (options_.benchRender) {
+                const SteadyClock::time_point end = SteadyClock::now();
+                stats.Add(SecondsBetween(start, end), drawCalls);
+                submitStats.Add(SecondsBetween(drawStart, swapStart), 0);
+                swapStats.Add(SecondsBetween(swapStart, end), 0);
+            }
+            if (failedShot) {
+                exitCode = 1;
+                break;
+            }
+            if (quit) {
+                exitCode = *quit;
+                break;
+            }
+            if (!open || plan.Ends(frame, time, taken)) {
+                break;
+            }
+        }
+
+        if (plan.WantsScreenshot() && !taken) {
+            Log::Error("The run ended at frame " + std::to_string(frame) + " before its screenshot was due; " +
+                       options_.screenshot + " was not written");
+            exitCode = exitCode != 0 ? exitCode : 1;
+        }
+        if (options_.benchRender && stats.Count() > 0) {
+            PrintBenchmark(stats, submitStats, swapStats, display, rendererCalls / static_cast<double>(stats.Count()));
+        }
+        for (Overlay* overlay : overlays) {
+            overlay->Shutdown();
+        }
+        renderer.Shutdown();
+        exitCode = session.Finish(exitCode);
+    }
+    AudioSystem::Shutdown();
+    Haptics::Shutdown();
+    return exitCode;
+}
+
+}  // namespace engine

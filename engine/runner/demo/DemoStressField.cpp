@@ -1,0 +1,133 @@
+#include "engine/runner/demo/DemoStressField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/runner/demo/DemoPatrol.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
+
+namespace engine {
+
+namespace {
+// A bill's height in its stack; the prototype is expected about this thin.
+constexpr float kBillStep = 0.13f;
+constexpr int kMaxCopies = 20000;
+
+float LaneX(int lane, int lanes, float halfWidth) {
+    return -halfWidth + (2.0f * halfWidth) * (static_cast<float>(lane) + 0.5f) / static_cast<float>(lanes);
+}
+}  // namespace
+
+void DemoStressField::Describe(TypeBuilder<DemoStressField>& t) {
+    t.Field("bill", &DemoStressField::bill);
+    t.Field("enemy", &DemoStressField::enemy);
+    t.Field("tower", &DemoStressField::tower);
+    t.Field("billStacks", &DemoStressField::billStacks);
+    t.Field("billsPerStack", &DemoStressField::billsPerStack);
+    t.Field("billPiles", &DemoStressField::billPiles);
+    t.Field("billsPerPile", &DemoStressField::billsPerPile);
+    t.Field("towers", &DemoStressField::towers);
+    t.Field("enemies", &DemoStressField::enemies);
+    t.Field("lanes", &DemoStressField::lanes);
+    t.Field("enemySpeed", &DemoStressField::enemySpeed);
+    t.Field("fieldHalfWidth", &DemoStressField::fieldHalfWidth);
+    t.Field("fieldLength", &DemoStressField::fieldLength);
+}
+
+SceneObject* DemoStressField::Spawn(const SceneObject& prototype, Vec3 position, float yawDegrees) {
+    if (spawned_ >= kMaxCopies) {
+        return nullptr;
+    }
+    SceneObject& copy = Object().GetWorld()->Instantiate(prototype, &GetTransform());
+    copy.GetTransform().SetLocalPosition(position);
+    copy.GetTransform().SetLocalRotation(EulerToQuat(Vec3(0.0f, yawDegrees, 0.0f)) * prototype.GetTransform().LocalRotation());
+    copy.SetActive(true);
+    ++spawned_;
+    return &copy;
+}
+
+void DemoStressField::OnStart() {
+    const std::string where = "DemoStressField on '" + Object().Path() + "': ";
+    for (int* count : {&billStacks, &billsPerStack, &billPiles, &billsPerPile, &towers, &enemies}) {
+        *count = std::clamp(*count, 0, kMaxCopies);
+    }
+    lanes = std::max(lanes, 1);
+    if (bill == nullptr || enemy == nullptr || tower == nullptr) {
+        Log::Error(where + "needs the bill, enemy and tower prototypes; building only what it has");
+    }
+    if (bill != nullptr) {
+        BuildBills();
+    }
+    if (tower != nullptr) {
+        BuildTowers();
+    }
+    if (enemy != nullptr) {
+        BuildEnemies();
+    }
+    Log::Info(where + "built " + std::to_string(spawned_) + " objects");
+}
+
+void DemoStressField::BuildBills() {
+    // Stacks in two rows along the near edge, like columns carried on a back.
+    const int perRow = std::max(1, (billStacks + 1) / 2);
+    for (int s = 0; s < billStacks; ++s) {
+        const int row = s / perRow;
+        const int column = s % perRow;
+        const float x = -fieldHalfWidth + (2.0f * fieldHalfWidth) * (static_cast<float>(column) + 0.5f) /
+                                              static_cast<float>(perRow);
+        const float z = -1.5f - 1.2f * static_cast<float>(row);
+        for (int b = 0; b < billsPerStack; ++b) {
+            Spawn(*bill, Vec3(x, kBillStep * (static_cast<float>(b) + 0.5f), z), Random::Range(-6.0f, 6.0f));
+        }
+    }
+    // Loose piles around the field: bills dropped in layers within a small circle.
+    for (int p = 0; p < billPiles; ++p) {
+        const Vec3 centre(Random::Range(-fieldHalfWidth * 0.8f, fieldHalfWidth * 0.8f), 0.0f,
+                          Random::Range(1.0f, fieldLength * 0.9f));
+        for (int b = 0; b < billsPerPile; ++b) {
+            const float angle = Random::Range(0.0f, 6.2831853f);
+            const float radius = 0.9f * std::sqrt(Random::Value());
+            const float layer = static_cast<float>(b / 6);
+            Spawn(*bill, centre + Vec3(radius * std::cos(angle), kBillStep * (layer + 0.5f), radius * std::sin(angle)),
+                  Random::Range(0.0f, 180.0f));
+        }
+    }
+}
+
+void DemoStressField::BuildTowers() {
+    // Columns between and beside the lanes, rows along the field.
+    const int columns = lanes + 1;
+    const int rows = std::max(1, (towers + columns - 1) / columns);
+    for (int t = 0; t < towers; ++t) {
+        const int column = t % columns;
+        const int row = t / columns;
+        const float x = -fieldHalfWidth + (2.0f * fieldHalfWidth) * static_cast<float>(column) /
+                                              static_cast<float>(lanes);
+        const float z = fieldLength * (static_cast<float>(row) + 0.5f) / static_cast<float>(rows);
+        Spawn(*tower, Vec3(x, 0.0f, z), 0.0f);
+    }
+}
+
+void DemoStressField::BuildEnemies() {
+    for (int e = 0; e < enemies; ++e) {
+        const int lane = e % lanes;
+        const float x = LaneX(lane, lanes, fieldHalfWidth) + Random::Range(-0.7f, 0.7f);
+        const float z = Random::Range(0.5f, fieldLength);
+        SceneObject* walker = Spawn(*enemy, Vec3(x, 0.0f, z), 180.0f);
+        if (walker == nullptr) {
+            return;
+        }
+        auto& patrol = walker->AddComponent<DemoPatrol>();
+        const Vec3 origin = GetTransform().Position();
+        // The path starts where the walker stands, so that the lanes stay evenly filled.
+        patrol.points = {origin + Vec3(x, 0.0f, z), origin + Vec3(x, 0.0f, fieldLength),
+                         origin + Vec3(x, 0.0f, 0.5f)};
+        patrol.speed = enemySpeed * Random::Range(0.8f, 1.2f);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLookup.h"
+
+namespace engine {
+
+RectTransform* Graphic::Rect() const {
+    return FindUi<RectTransform>(AsComponent().Object());
+}
+
+Canvas* Graphic::GetCanvas() const {
+    return AsComponent().Object().GetComponentInParent<Canvas>(true);
+}
+
+bool Graphic::IsDrawable() const {
+    const Component& self = AsComponent();
+    return self.IsActiveAndEnabled() && Rect() != nullptr && GetCanvas() != nullptr;
+}
+
+Color Graphic::DrawColor() const {
+    const Button* button = FindUi<Button>(AsComponent().Object());
+    if (button == nullptr || !button->Enabled()) {
+        return color;
+    }
+    const Color tint = button->CurrentTint();
+    return Color{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+#include "engine/core/Color.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+class Canvas;
+class Component;
+class RectTransform;
+
+// What every drawn UI element has. Not a component by itself: Text and Image are components
+// that are also Graphics (find one with object.GetComponent<Graphic>()).
+class Graphic {
+public:
+    virtual ~Graphic() = default;
+
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    // Whether pointer presses can land on this element.
+    bool raycastTarget = true;
+
+    virtual Component& AsComponent() = 0;
+    virtual const Component& AsComponent() const = 0;
+    RectTransform* Rect() const;
+    Canvas* GetCanvas() const;
+    // Active in the hierarchy, enabled, inside a canvas, and with a rect.
+    bool IsDrawable() const;
+    // color, tinted by a Button on the same object.
+    Color DrawColor() const;
+
+protected:
+    // Registers the shared fields of a graphic component class.
+    template <class T>
+    static void DescribeGraphic(TypeBuilder<T>& t) {
+        t.Field("color", static_cast<Color T::*>(&Graphic::color));
+        t.Field("raycastTarget", static_cast<bool T::*>(&Graphic::raycastTarget));
+    }
+
+    Graphic() = default;
+    Graphic(const Graphic&) = default;
+    Graphic& operator=(const Graphic&) = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include "engine/ui/UiCanvasOrder.h"
+
+#include <algorithm>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiLookup.h"
+
+namespace engine {
+
+namespace {
+// Camera::Main() looks through the world; ask it once per collection.
+struct MainCamera {
+    bool known = false;
+    Camera* camera = nullptr;
+    Camera* Get() {
+        if (!known) {
+            camera = Camera::Main();
+            known = true;
+        }
+        return camera;
+    }
+};
+
+void Visit(const SceneObject& object, UiLayer* layer, std::vector<UiLayer>& layers, MainCamera& main) {
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    if (const Canvas* canvas = FindUi<Canvas>(object)) {
+        if (!canvas->Enabled()) {
+            return;
+        }
+        if (layer == nullptr) {
+            UiLayer fresh;
+            fresh.canvas = const_cast<Canvas*>(canvas);
+            if (canvas->renderMode != RenderMode::ScreenSpaceOverlay) {
+                Camera* authored = canvas->AuthoredCamera();
+                fresh.camera = authored != nullptr ? authored : main.Get();
+            }
+            layers.push_back(std::move(fresh));
+            // Index, not pointer: later canvases may grow the list.
+            const std::size_t index = layers.size() - 1;
+            for (const auto& component : object.Components()) {
+                if (auto* graphic = dynamic_cast<Graphic*>(component.get());
+                    graphic != nullptr && component->Enabled() && graphic->Rect() != nullptr) {
+                    layers[index].graphics.push_back(graphic);
+                }
+            }
+            for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+                // No root canvas can start below this one, so the list does not grow meanwhile.
+                Visit(object.Child(i), &layers[index], layers, main);
+            }
+            return;
+        }
+    }
+    if (layer != nullptr) {
+        for (const auto& component : object.Components()) {
+            if (auto* graphic = dynamic_cast<Graphic*>(component.get());
+                graphic != nullptr && component->Enabled() && graphic->Rect() != nullptr) {
+                layer->graphics.push_back(graphic);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        Visit(object.Child(i), layer, layers, main);
+    }
+}
+
+int Group(RenderMode mode, const Camera* camera) {
+    if (mode == RenderMode::WorldSpace) {
+        return 0;
+    }
+    return mode == RenderMode::ScreenSpaceCamera && camera != nullptr ? 1 : 2;
+}
+}  // namespace
+
+std::vector<UiLayer> UiCanvasOrder::Collect(const World& world) {
+    std::vector<UiLayer> layers;
+    MainCamera main;
+    for (std::size_t i = 0; i < world.RootCount(); ++i) {
+        Visit(world.Root(i), nullptr, layers, main);
+    }
+    const Camera* poseOf = nullptr;
+    Vec3 eye(0.0f);
+    Vec3 forward(0.0f);
+    for (UiLayer& layer : layers) {
+        if (layer.canvas->renderMode == RenderMode::WorldSpace && layer.camera != nullptr) {
+            if (layer.camera != poseOf) {
+                poseOf = layer.camera;
+                eye = poseOf->GetTransform().Position();
+                forward = poseOf->GetTransform().Forward();
+            }
+            // The canvas's pivot is the origin of its local space.
+            const Vec3 pivot = layer.canvas->GetTransform().Position();
+            layer.depth = glm::dot(pivot - eye, forward);
+        }
+    }
+    std::stable_sort(layers.begin(), layers.end(), [](const UiLayer& a, const UiLayer& b) {
+        const int groupA = Group(a.canvas->renderMode, a.camera);
+        const int groupB = Group(b.canvas->renderMode, b.camera);
+        if (groupA != groupB) {
+            return groupA < groupB;
+        }
+        if (groupA == 0 && a.depth != b.depth) {
+            return a.depth > b.depth;
+        }
+        return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    });
+    return layers;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+#include "game/player/Joystick.h"
+
+namespace stackfort {
+
+// The game's stick: its background is hidden until the screen is pressed, jumps under the
+// finger on each press and hides again on release, which also sets the Idle animation state.
+class FloatingJoystick : public Joystick {
+public:
+    static constexpr const char* kTypeName = "FloatingJoystick";
+    static void Describe(engine::TypeBuilder<FloatingJoystick>& t) { DescribeJoystick(t); }
+
+    static FloatingJoystick* instance;
+
+    FloatingJoystick() = default;
+    FloatingJoystick(const FloatingJoystick& other) = default;
+
+    void OnPointerDown(engine::PointerEventData& eventData) override;
+    void OnPointerUp(engine::PointerEventData& eventData) override;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+    std::string_view TypeName() const override { return kTypeName; }
+    std::unique_ptr<engine::Component> Clone() const override {
+        return std::make_unique<FloatingJoystick>(*this);
+    }
+};
+
+}  // namespace stackfort

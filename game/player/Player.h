@@ -1,0 +1,64 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/WeakRef.h"
+
+namespace engine {
+class ParticleSystem;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace stackfort {
+
+class FloatingJoystick;
+
+// The character: every physics step, while the run is in Normal and the stick is pushed at
+// least kMinInput, it drives its rigid body at its upgraded speed and turns towards its way;
+// otherwise it stops. Children: index 2 carries the footprint trail, index 3 is the point the
+// camera follows.
+class Player : public engine::ComponentOf<Player> {
+public:
+    static constexpr const char* kTypeName = "Player";
+    static void Describe(engine::TypeBuilder<Player>& t);
+
+    static Player* instance;
+
+    static constexpr float kBaseSpeed = 6.0f;
+    static constexpr float kSpeedPerLevel = 0.3f;
+    static constexpr float kMinInput = 0.1f;
+    // Fraction of the remaining turn taken each physics step.
+    static constexpr float kTurnFactor = 0.1f;
+    // Keeps the character pressed to the ground while it walks, and harder while it stands.
+    static constexpr float kWalkDownSpeed = 1.0f;
+    static constexpr float kStopDownSpeed = 5.0f;
+    static constexpr std::size_t kTrailChild = 2;
+    static constexpr std::size_t kCameraFollowerChild = 3;
+
+    // The point the camera follows; the tutorial moves it away and back.
+    engine::Transform* cameraFollower = nullptr;
+
+    // Speed and trail density from the speed upgrade level in the save record.
+    void SetSpeed();
+    void SetMyPos(engine::Vec3 position);
+    void Move(engine::Vec3 direction);
+    void ResetMove();
+
+    float Speed() const { return speed; }
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFixedUpdate() override;
+    void OnDestroy() override;
+
+private:
+    int SpeedLevel() const;
+
+    engine::WeakRef<FloatingJoystick> joystick;
+    engine::WeakRef<engine::Rigidbody> rb;
+    float speed = kBaseSpeed;
+    engine::WeakRef<engine::ParticleSystem> footTrail;
+};
+
+}  // namespace stackfort

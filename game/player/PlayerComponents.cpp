@@ -1,0 +1,30 @@
+#include "game/player/PlayerComponents.h"
+
+#include "engine/core/EnumNames.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/player/AxisOptions.h"
+#include "game/player/FloatingJoystick.h"
+#include "game/player/Joystick.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerAnimStates.h"
+#include "game/player/PlayerAnimationController.h"
+#include "game/presentation/CameraController.h"
+
+namespace stackfort {
+
+void PlayerComponents::Register() {
+    engine::EnumNames<PlayerAnimStates>::Set({{"Idle", PlayerAnimStates::Idle},
+                                              {"Run", PlayerAnimStates::Run},
+                                              {"Attack", PlayerAnimStates::Attack}});
+    engine::EnumNames<AxisOptions>::Set({{"Both", AxisOptions::Both},
+                                         {"Horizontal", AxisOptions::Horizontal},
+                                         {"Vertical", AxisOptions::Vertical}});
+    engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+    registry.Register<Joystick>();
+    registry.Register<FloatingJoystick>();
+    registry.Register<Player>();
+    registry.Register<PlayerAnimationController>();
+    registry.Register<CameraController>();
+}
+
+}  // namespace stackfort

@@ -1,0 +1,49 @@
+#include "game/ui/SceneLoadLayer.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/services/Log.h"
+#include "engine/tween/TweenManager.h"
+
+namespace stackfort {
+
+SceneLoadLayer* SceneLoadLayer::instance = nullptr;
+
+void SceneLoadLayer::Describe(engine::TypeBuilder<SceneLoadLayer>& t) {
+    t.ReadOnly<engine::SceneObject*>("img_sceneLoad",
+                                     [](const SceneLoadLayer& s) { return s.img_sceneLoad; });
+}
+
+void SceneLoadLayer::OnCreate() {
+    instance = this;
+    if (Object().ChildCount() == 0) {
+        engine::Log::Error("SceneLoadLayer on \"" + Object().Path() +
+                           "\" has no child: its first child must be the transition image");
+        return;
+    }
+    img_sceneLoad = &Object().Child(0);
+}
+
+void SceneLoadLayer::OnDestroy() {
+    transition.Kill();
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void SceneLoadLayer::PlaySceneLoadAnimation(bool isStart) {
+    if (img_sceneLoad == nullptr) {
+        return;
+    }
+    engine::Transform& image = img_sceneLoad->GetTransform();
+    engine::TweenManager& tweens = engine::TweenManager::For(*Object().GetWorld());
+    transition.Kill();
+    if (isStart) {
+        image.SetLocalScale({kCoverScale, kCoverScale, 0.0f});
+        transition = tweens.Scale(image, 0.0f, kDuration);
+    } else {
+        transition = tweens.Scale(image, kCoverScale, kDuration);
+    }
+}
+
+}  // namespace stackfort

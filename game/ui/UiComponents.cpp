@@ -1,0 +1,21 @@
+#include "game/ui/UiComponents.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/ui/LoadingScreen.h"
+#include "game/ui/SceneLoadLayer.h"
+#include "game/ui/UIScaler.h"
+#include "game/ui/UpperPanel.h"
+#include "game/upgrades/PreStart.h"
+
+namespace stackfort {
+
+void UiComponents::Register() {
+    engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+    registry.Register<SceneLoadLayer>();
+    registry.Register<LoadingScreen>();
+    registry.Register<UIScaler>();
+    registry.Register<UpperPanel>();
+    registry.Register<PreStart>();
+}
+
+}  // namespace stackfort

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/core/World.h"
+#include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/RenderScene.h"
+#include "engine/resources/Resources.h"
+#include "engine/runner/EngineComponents.h"
+#include "engine/runner/RunSession.h"
+#include "engine/runner/demo/DemoPatrol.h"
+#include "engine/services/DataDirectory.h"
+#include "engine/services/Log.h"
+#include "tests/support/TempDirectory.h"
+
+namespace engine {
+namespace {
+
+// The shipped stress scene: its field is built as the benchmark expects, and everything in it
+// batches into the draw-call budget.
+class RenderStressSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        EngineComponents::Register();
+    }
+    void TearDown() override {
+        Log::CloseFile();
+        Log::SetEcho(true);
+        DataDirectory::ClearOverride();
+    }
+    TempDirectory temp;
+};
+
+TEST_F(RenderStressSceneTest, BuildsTheFieldAndFitsTheDrawCallBudget) {
+    RunOptions options;
+    options.scene = "Scenes/RenderStress";
+    options.assetsDir = STACKFORT_SOURCE_DIR "/assets";
+    options.seed = 3;
+    options.dataDir = temp.Path().string();
+    RunSession session(options);
+    ASSERT_FALSE(session.Start(AudioMode::Silent, false));
+    for (int frame = 0; frame < 30; ++frame) {
+        session.BeginFrame();
+        session.Step(1.0 / 60.0);
+    }
+    World& world = session.GetWorld();
+    SceneObject* field = world.Find("Field");
+    ASSERT_NE(field, nullptr);
+    std::map<std::string, int> copies;
+    int walking = 0;
+    for (std::size_t i = 0; i < field->ChildCount(); ++i) {
+        const SceneObject& child = field->Child(i);
+        EXPECT_TRUE(child.ActiveInHierarchy());
+        ++copies[child.Name()];
+        if (const auto* patrol = child.GetComponent<DemoPatrol>()) {
+            walking += patrol->points.size() >= 2 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(copies["Bill"], 400);
+    EXPECT_EQ(copies["Enemy"], 200);
+    EXPECT_EQ(copies["Tower"], 30);
+    EXPECT_EQ(walking, 200);
+
+    RenderScene scene;
+    scene.Collect(world);
+    std::size_t mainCalls = scene.Meshes().Batches().size();
+    std::size_t shadowCalls = 0;
+    std::size_t instances = 0;
+    for (const InstanceBatch& batch : scene.Meshes().Batches()) {
+        shadowCalls += batch.casterCount > 0 ? 1 : 0;
+        instances += batch.count;
+    }
+    EXPECT_GE(instances, 400u + 200u * 3u + 30u * 3u);
+    // One call per mesh per pass, one for all particles, one for all trails.
+    const std::size_t drawCalls = mainCalls + shadowCalls + (scene.ParticleSystems().empty() ? 0 : 1) +
+                                  (scene.Trails().empty() ? 0 : 1);
+    EXPECT_LE(drawCalls, 25u);
+    EXPECT_LE(mainCalls, static_cast<std::size_t>(PrimitiveMeshes::kCount));
+    EXPECT_FALSE(scene.ParticleSystems().empty());
+    EXPECT_FALSE(scene.Trails().empty());
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <filesystem>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/World.h"
+#include "engine/resources/Resources.h"
+#include "engine/services/LogCapture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiAtlas.h"
+#include "engine/ui/UiDrawBuilder.h"
+#include "tests/engine/ui/UiTest.h"
+#include "tests/support/TempDirectory.h"
+
+using engine::Image;
+using engine::SceneObject;
+using engine::Text;
+using engine::UiDrawBuilder;
+using engine::Vec2;
+using engine::Vec3;
+using engine::World;
+
+namespace {
+
+struct Box {
+    Vec2 lo{FLT_MAX};
+    Vec2 hi{-FLT_MAX};
+    Vec2 Size() const { return hi - lo; }
+};
+
+class DrawBuilderTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        canvas = &world.CreateObject("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+    }
+    template <class G>
+    G& Add(const std::string& name, Vec2 size, SceneObject* parent = nullptr) {
+        SceneObject& object =
+            world.CreateObject(name, &(parent != nullptr ? *parent : *canvas).GetTransform());
+        object.AddComponent<engine::RectTransform>().sizeDelta = size;
+        return object.AddComponent<G>();
+    }
+    const UiDrawBuilder::DrawnElement& Drawn(const engine::Graphic& graphic) {
+        for (const auto& element : builder.Elements()) {
+            if (element.graphic == &graphic) {
+                return element;
+            }
+        }
+        throw std::runtime_error("not drawn");
+    }
+    unsigned Vertices(const engine::Graphic& graphic) {
+        const auto& e = Drawn(graphic);
+        return e.vertexEnd - e.vertexBegin;
+    }
+    // Framebuffer pixels, y down.
+    Box Bounds(const engine::Graphic& graphic) {
+        const auto& e = Drawn(graphic);
+        Box box;
+        for (unsigned v = e.vertexBegin; v < e.vertexEnd; ++v) {
+            const ImVec2 p = builder.DrawList().VtxBuffer[static_cast<int>(v)].pos;
+            box.lo = glm::min(box.lo, Vec2(p.x, p.y));
+            box.hi = glm::max(box.hi, Vec2(p.x, p.y));
+        }
+        return box;
+    }
+    void Build(Vec2 viewport = {1080, 1920}) { builder.Build(world, viewport); }
+
+    World world;
+    SceneObject* canvas = nullptr;
+    UiDrawBuilder builder;
+};
+
+// Anti-aliased edges reach half a pixel past the shape.
+constexpr float kFringe = 1.0f;
+
+void ExpectBox(const Box& box, Vec2 lo, Vec2 hi) {
+    EXPECT_NEAR(box.lo.x, lo.x, kFringe);
+    EXPECT_NEAR(box.lo.y, lo.y, kFringe);
+    EXPECT_NEAR(box.hi.x, hi.x, kFringe);
+    EXPECT_NEAR(box.hi.y, hi.y, kFringe);
+}
+
+TEST_F(DrawBuilderTest, FillsCoverTheRightPartOfTheRect) {
+    // A 400x100 bar in the middle of the screen: x 340..740, framebuffer y 910..1010.
+    struct Case {
+        engine::FillMethod method;
+        int origin;
+        float amount;
+        Vec2 lo;
+        Vec2 hi;
+        bool clockwise = true;
+    };
+    const Case cases[] = {
+        {engine::FillMethod::Horizontal, 0, 0.5f, {340, 910}, {540, 1010}},
+        {engine::FillMethod::Horizontal, 1, 0.25f, {640, 910}, {740, 1010}},
+        {engine::FillMethod::Vertical, 0, 0.25f, {340, 985}, {740, 1010}},
+        {engine::FillMethod::Vertical, 1, 0.5f, {340, 910}, {740, 960}},
+        // Clockwise from the bottom: the first quarter turn is the bottom-left quarter.
+        {engine::FillMethod::Radial360, 0, 0.25f, {340, 960}, {540, 1010}},
+        {engine::FillMethod::Radial360, 2, 0.25f, {540, 910}, {740, 960}},
+        {engine::FillMethod::Radial360, 0, 0.25f, {540, 960}, {740, 1010}, false},
+        {engine::FillMethod::Radial360, 1, 0.5f, {340, 960}, {740, 1010}},
+        {engine::FillMethod::Radial360, 0, 1.0f, {340, 910}, {740, 1010}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.method) * 100 + c.origin * 10);
+        Image& bar = Add<Image>("Bar", {400, 100});
+        bar.type = engine::ImageType::Filled;
+        bar.fillMethod = c.method;
+        bar.fillOrigin = c.origin;
+        bar.fillClockwise = c.clockwise;
+        bar.SetFillAmount(c.amount);
+        Build();
+        ExpectBox(Bounds(bar), c.lo, c.hi);
+        world.Destroy(bar.Object());
+        Frame(world);
+    }
+}
+
+TEST_F(DrawBuilderTest, RadialFillsStayBoundedAndEmptyFillsDrawNothing) {
+    Image& ring = Add<Image>("Ring", {200, 200});
+    ring.sprite = "Builtin/Ring";
+    ring.type = engine::ImageType::Filled;
+    ring.fillMethod = engine::FillMethod::Radial360;
+    unsigned previous = 0;
+    for (const float amount : {0.1f, 0.37f, 0.74f, 0.999f}) {
+        ring.SetFillAmount(amount);
+        Build();
+        const unsigned vertices = Vertices(ring);
+        EXPECT_GT(vertices, 0u);
+        EXPECT_LT(vertices, 2000u);
+        EXPECT_GE(vertices, previous);
+        previous = vertices;
+    }
+    ring.SetFillAmount(0.0f);
+    Build();
+    EXPECT_EQ(Vertices(ring), 0u);
+}
+
+TEST_F(DrawBuilderTest, BuiltinShapesFillTheirRect) {
+    for (const char* sprite : {"Builtin/Circle", "Builtin/Ring", "Builtin/RoundedRect", ""}) {
+        SCOPED_TRACE(sprite);
+        Image& shape = Add<Image>(sprite, {300, 200});
+        shape.sprite = sprite;
+        Build();
+        ExpectBox(Bounds(shape), {390, 860}, {690, 1060});
+        world.Destroy(shape.Object());
+        Frame(world);
+    }
+}
+
+TEST_F(DrawBuilderTest, TextsGrowWithFontSizeAndEffectsDrawThemAgain) {
+    Text& small = Add<Text>("Small", {1000, 200});
+    small.text = "Hello 120$";
+    small.fontSize = 20;
+    Text& large = Add<Text>("Large", {1000, 200});
+    large.text = small.text;
+    large.fontSize = 40;
+    Build();
+    const float ratio = Bounds(large).Size().x / Bounds(small).Size().x;
+    EXPECT_NEAR(ratio, 2.0f, 0.15f);
+    EXPECT_GT(Bounds(large).Size().y, Bounds(small).Size().y * 1.7f);
+    const unsigned plain = Vertices(large);
+    EXPECT_GT(plain, 0u);
+
+    large.effect = engine::TextEffect::Shadow;
+    Build();
+    EXPECT_EQ(Vertices(large), plain * 2);
+    large.effect = engine::TextEffect::Outline;
+    Build();
+    EXPECT_EQ(Vertices(large), plain * 5);
+    large.fontStyle = engine::FontStyle::Bold;
+    Build();
+    EXPECT_GT(Bounds(large).Size().x, Bounds(small).Size().x * 2.0f);  // bold is wider
+}
+
+TEST_F(DrawBuilderTest, TextsAlignInTheirRectAndWrapAtItsWidth) {
+    // Rect: x 340..740, framebuffer y 860..1060.
+    Text& text = Add<Text>("Label", {400, 200});
+    text.text = "Buy";
+    text.fontSize = 40;
+    const struct {
+        engine::TextAnchor anchor;
+        int side;  // -1 touches the left or top, 1 the right or bottom, 0 centred
+        int level;
+    } cases[] = {{engine::TextAnchor::UpperLeft, -1, -1},
+                 {engine::TextAnchor::MiddleCenter, 0, 0},
+                 {engine::TextAnchor::LowerRight, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.anchor));
+        text.alignment = c.anchor;
+        Build();
+        const Box box = Bounds(text);
+        if (c.side < 0) {
+            EXPECT_NEAR(box.lo.x, 340.0f, 6.0f);
+            EXPECT_NEAR(box.lo.y, 860.0f, 12.0f);
+        } else if (c.side > 0) {
+            EXPECT_NEAR(box.hi.x, 740.0f, 6.0f);
+            EXPECT_NEAR(box.hi.y, 1060.0f, 12.0f);
+        } else {
+            EXPECT_NEAR((box.lo.x + box.hi.x) * 0.5f, 540.0f, 4.0f);
+            EXPECT_NEAR((box.lo.y + box.hi.y) * 0.5f, 960.0f, 8.0f);
+        }
+    }
+    text.text = "Unlock New Island now";
+    text.alignment = engine::TextAnchor::MiddleCenter;
+    text.Rect()->sizeDelta = {2000, 200};
+    Build();
+    const Box single = Bounds(text);
+    text.Rect()->sizeDelta = {single.Size().x * 0.6f, 200};
+    Build();
+    const Box wrapped = Bounds(text);
+    EXPECT_LE(wrapped.Size().x, single.Size().x * 0.6f + kFringe);
+    EXPECT_GT(wrapped.Size().y, single.Size().y + 30.0f);  // a second line
+}
+
+TEST_F(DrawBuilderTest, HonoursTransformScaleRotationCanvasScaleAndViewport) {
+    Image& image = Add<Image>("Cover", {100, 50});
+    image.Object().GetTransform().SetLocalScale({3, 3, 1});
+    Build();
+    ExpectBox(Bounds(image), {390, 885}, {690, 1035});
+    image.Object().GetTransform().SetLocalScale({1, 1, 1});
+    image.Object().GetTransform().SetLocalEulerAngles({0, 0, 90});
+    Build();
+    ExpectBox(Bounds(image), {515, 910}, {565, 1010});
+    image.Object().GetTransform().SetLocalEulerAngles({0, 0, 0});
+    // Half-size screen drawn into a full-size framebuffer: everything doubles.
+    engine::Input::SetScreenSize({540, 960});
+    Build({1080, 1920});
+    ExpectBox(Bounds(image), {440, 910}, {640, 1010});
+    image.Object().GetTransform().SetLocalScale({0, 0, 0});
+    Build({1080, 1920});
+    EXPECT_LE(Bounds(image).Size().x, kFringe * 2);
+}
+
+TEST_F(DrawBuilderTest, WorldLabelsComeFirstFarToNearAndBehindTheCameraAreLeftOut) {
+    SceneObject& eye = world.CreateObject("Eye");
+    eye.SetTag(engine::Camera::kMainTag);
+    eye.AddComponent<engine::Camera>();
+    Image& hud = Add<Image>("Hud", {100, 100});
+    const auto label = [&](const std::string& name, Vec3 position) -> Image& {
+        SceneObject& root = world.CreateObject(name);
+        root.GetTransform().SetPosition(position);
+        root.GetTransform().SetLocalScale(Vec3(0.01f));
+        auto& c = root.AddComponent<engine::Canvas>();
+        c.renderMode = engine::RenderMode::WorldSpace;
+        c.Rect()->sizeDelta = {200, 100};
+        return Add<Image>("Fill", {200, 100}, &root);
+    };
+    Image& near = label("Near", {0, 0, 5});
+    Image& far = label("Far", {1, 0, 20});
+    Image& behind = label("Behind", {0, 0, -5});
+    Build();
+    const auto& drawn = builder.Elements();
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0].graphic, &far);
+    EXPECT_EQ(drawn[1].graphic, &near);
+    EXPECT_EQ(drawn[2].graphic, &hud);
+    EXPECT_EQ(builder.CulledCanvases(), 1);
+    EXPECT_TRUE(
+        std::none_of(drawn.begin(), drawn.end(), [&](const auto& e) { return e.graphic == &behind; }));
+    // The nearer label is larger on screen and centred where the camera projects it.
+    EXPECT_GT(Bounds(near).Size().x, Bounds(far).Size().x * 3.0f);
+    const Box box = Bounds(near);
+    EXPECT_NEAR((box.lo.x + box.hi.x) * 0.5f, 540.0f, 1.0f);
+    EXPECT_NEAR((box.lo.y + box.hi.y) * 0.5f, 960.0f, 1.0f);
+}
+
+TEST_F(DrawBuilderTest, AWholeHudMergesIntoOneDrawCommand) {
+    for (int i = 0; i < 30; ++i) {
+        Image& image = Add<Image>("Image" + std::to_string(i), {50, 50});
+        image.sprite = i % 2 == 0 ? "Builtin/Circle" : "";
+        Text& text = Add<Text>("Text" + std::to_string(i), {200, 50});
+        text.text = "Text " + std::to_string(i);
+        text.effect = engine::TextEffect::Outline;
+    }
+    Build();
+    int commands = 0;
+    for (const ImDrawCmd& command : builder.DrawList().CmdBuffer) {
+        commands += command.ElemCount > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(commands, 1);
+}
+
+TEST_F(DrawBuilderTest, PngSpritesAreTexturedFromTheAtlasAndMissingOnesAreReported) {
+    engine::TempDirectory folder;
+    std::filesystem::create_directories(folder.Path() / "Sprites");
+    const unsigned char pixels[4 * 4 * 4] = {255, 0, 0, 255};
+    ASSERT_NE(stbi_write_png((folder.Path() / "Sprites/Dot.png").string().c_str(), 4, 4, 4, pixels, 16), 0);
+    engine::Resources::SetRoot(folder.Path());
+    engine::LogCapture log;
+    Image& dot = Add<Image>("Dot", {64, 64});
+    dot.sprite = "Sprites/Dot";
+    Image& missing = Add<Image>("Missing", {64, 64});
+    missing.sprite = "Sprites/Nope";
+    Build();
+    Build();
+    engine::Resources::SetRoot(engine::Resources::DefaultRoot());
+
+    const auto* uv = builder.Atlas().Sprite("Sprites/Dot");
+    ASSERT_NE(uv, nullptr);
+    const auto& e = Drawn(dot);
+    ASSERT_EQ(e.vertexEnd - e.vertexBegin, 4u);
+    for (unsigned v = e.vertexBegin; v < e.vertexEnd; ++v) {
+        const ImVec2 t = builder.DrawList().VtxBuffer[static_cast<int>(v)].uv;
+        EXPECT_TRUE(t.x == uv->uvMin.x || t.x == uv->uvMax.x);
+        EXPECT_TRUE(t.y == uv->uvMin.y || t.y == uv->uvMax.y);
+    }
+    // The sprite's pixels are in the atlas at its place.
+    const int x = static_cast<int>(uv->uvMin.x * static_cast<float>(builder.Atlas().Width()));
+    const int y = static_cast<int>(uv->uvMin.y * static_cast<float>(builder.Atlas().Height()));
+    const unsigned char* texel = builder.Atlas().Pixels() + (y * builder.Atlas().Width() + x) * 4;
+    EXPECT_EQ(texel[0], 255);
+    EXPECT_EQ(texel[1], 0);
+    EXPECT_GT(Vertices(missing), 0u);  // drawn as a plain rectangle
+    EXPECT_EQ(
+        std::count_if(log.Lines().begin(), log.Lines().end(),
+                      [](const auto& line) { return line.text.find("Sprites/Nope") != std::string::npos; }),
+        1);
+}
+
+}  // namespace
