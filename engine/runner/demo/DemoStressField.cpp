@@ -26,6 +26,8 @@ void DemoStressField::Describe(TypeBuilder<DemoStressField>& t) {
     t.Field("bill", &DemoStressField::bill);
     t.Field("enemy", &DemoStressField::enemy);
     t.Field("tower", &DemoStressField::tower);
+    t.Field("label", &DemoStressField::label);
+    t.Field("labels", &DemoStressField::labels);
     t.Field("billStacks", &DemoStressField::billStacks);
     t.Field("billsPerStack", &DemoStressField::billsPerStack);
     t.Field("billPiles", &DemoStressField::billPiles);
@@ -52,7 +54,7 @@ SceneObject* DemoStressField::Spawn(const SceneObject& prototype, Vec3 position,
 
 void DemoStressField::OnStart() {
     const std::string where = "DemoStressField on '" + Object().Path() + "': ";
-    for (int* count : {&billStacks, &billsPerStack, &billPiles, &billsPerPile, &towers, &enemies}) {
+    for (int* count : {&billStacks, &billsPerStack, &billPiles, &billsPerPile, &towers, &enemies, &labels}) {
         *count = std::clamp(*count, 0, kMaxCopies);
     }
     lanes = std::max(lanes, 1);
@@ -67,6 +69,9 @@ void DemoStressField::OnStart() {
     }
     if (enemy != nullptr) {
         BuildEnemies();
+    }
+    if (label != nullptr) {
+        BuildLabels();
     }
     Log::Info(where + "built " + std::to_string(spawned_) + " objects");
 }
@@ -88,6 +93,7 @@ void DemoStressField::BuildBills() {
     for (int p = 0; p < billPiles; ++p) {
         const Vec3 centre(Random::Range(-fieldHalfWidth * 0.8f, fieldHalfWidth * 0.8f), 0.0f,
                           Random::Range(1.0f, fieldLength * 0.9f));
+        labelSpots_.push_back(centre + Vec3(0.0f, 1.6f, 0.0f));
         for (int b = 0; b < billsPerPile; ++b) {
             const float angle = Random::Range(0.0f, 6.2831853f);
             const float radius = 0.9f * std::sqrt(Random::Value());
@@ -109,6 +115,7 @@ void DemoStressField::BuildTowers() {
                                               static_cast<float>(lanes);
         const float z = fieldLength * (static_cast<float>(row) + 0.5f) / static_cast<float>(rows);
         Spawn(*tower, Vec3(x, 0.0f, z), 0.0f);
+        labelSpots_.push_back(Vec3(x, 3.6f, z));
     }
 }
 
@@ -127,6 +134,16 @@ void DemoStressField::BuildEnemies() {
         patrol.points = {origin + Vec3(x, 0.0f, z), origin + Vec3(x, 0.0f, fieldLength),
                          origin + Vec3(x, 0.0f, 0.5f)};
         patrol.speed = enemySpeed * Random::Range(0.8f, 1.2f);
+    }
+}
+
+void DemoStressField::BuildLabels() {
+    // Towers first, then piles: the spots were noted as they were built. The label keeps the
+    // prototype's rotation, which faces the scene's camera.
+    for (int i = 0; i < labels && !labelSpots_.empty(); ++i) {
+        const Vec3 spot = labelSpots_[static_cast<std::size_t>(i) % labelSpots_.size()];
+        const float lift = static_cast<float>(static_cast<std::size_t>(i) / labelSpots_.size()) * 1.2f;
+        Spawn(*label, spot + Vec3(0.0f, lift, 0.0f), 0.0f);
     }
 }
 

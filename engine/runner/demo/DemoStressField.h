@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
@@ -22,12 +24,15 @@ public:
     SceneObject* bill = nullptr;
     SceneObject* enemy = nullptr;
     SceneObject* tower = nullptr;
+    // A world label (a world-space canvas), shown over the towers and then over the piles.
+    SceneObject* label = nullptr;
     int billStacks = 20;
     int billsPerStack = 10;
     int billPiles = 10;
     int billsPerPile = 20;
     int towers = 30;
     int enemies = 200;
+    int labels = 40;
     int lanes = 5;
     float enemySpeed = 2.0f;
     float fieldHalfWidth = 11.0f;
@@ -42,8 +47,10 @@ private:
     void BuildBills();
     void BuildTowers();
     void BuildEnemies();
+    void BuildLabels();
 
     int spawned_ = 0;
+    std::vector<Vec3> labelSpots_;
 };
 
 }  // namespace engine
