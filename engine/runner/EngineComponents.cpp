@@ -9,6 +9,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/runner/InputScript.h"
 #include "engine/runner/demo/DemoBlinker.h"
+#include "engine/runner/demo/DemoChime.h"
 #include "engine/runner/demo/DemoLifecycleProbe.h"
 #include "engine/runner/demo/DemoPatrol.h"
 #include "engine/runner/demo/DemoStressField.h"
@@ -30,6 +31,7 @@ void EngineComponents::Register() {
     EventSystem::SetTapResolverInstaller(&InputScript::SetTapResolver);
     TypeRegistry& registry = TypeRegistry::Instance();
     registry.Register<DemoBlinker>();
+    registry.Register<DemoChime>();
     registry.Register<DemoLifecycleProbe>();
     registry.Register<DemoPatrol>();
     registry.Register<DemoStressField>();

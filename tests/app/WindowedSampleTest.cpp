@@ -135,6 +135,22 @@ TEST_F(WindowedSampleTest, PictureShowsTheLitGroundModelsAndShadowsWhereTheCamer
             << "lit " << lit.Luminance() << ", turned away " << dark.Luminance();
     }
 
+    // The HUD: the title's white letters at the top, the yellow button at the bottom right, and the
+    // world label's price over the tower where the camera sees it.
+    EXPECT_GT(test::ScreenshotRun::BrightPixels(*picture, engine::Vec2(140, 1760), engine::Vec2(940, 1860), 0.85f),
+              2000);
+    const test::Rgb button = Patch(*picture, engine::Vec2(865, 155));
+    EXPECT_GT(button.r, 0.8f);
+    EXPECT_GT(button.g, 0.6f);
+    EXPECT_LT(button.b, 0.4f);
+    {
+        engine::SceneObject* price = world.Find("Tower/Label/Price");
+        ASSERT_NE(price, nullptr);
+        const engine::Vec2 at = screenOf(price->GetTransform().Position());
+        EXPECT_GT(test::ScreenshotRun::BrightPixels(*picture, at - engine::Vec2(110, 40), at + engine::Vec2(110, 40), 0.85f),
+                  400);
+    }
+
     // The pillar's shadow on the ground is darker than the lit ground beside it.
     {
         const engine::Vec3 onAxis = pillar->GetTransform().Position() + engine::Vec3(0.0f, 0.2f, 0.0f);

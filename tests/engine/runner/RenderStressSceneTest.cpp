@@ -60,6 +60,7 @@ TEST_F(RenderStressSceneTest, BuildsTheFieldAndFitsTheDrawCallBudget) {
     EXPECT_EQ(copies["Bill"], 400);
     EXPECT_EQ(copies["Enemy"], 200);
     EXPECT_EQ(copies["Tower"], 30);
+    EXPECT_EQ(copies["Label"], 40) << "world labels over the towers and piles";
     EXPECT_EQ(walking, 200);
 
     RenderScene scene;
