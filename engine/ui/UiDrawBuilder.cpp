@@ -301,6 +301,13 @@ void UiDrawBuilder::Build(World& world, Vec2 viewportPixels) {
             ++culledCanvases_;
             continue;
         }
+        // World labels and bars are small and many: their edges go without the anti-aliased
+        // fringe, which would triple their triangles (a software rasterizer pays per triangle).
+        if (layer.canvas->renderMode == RenderMode::WorldSpace) {
+            list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
+        } else {
+            list.Flags |= ImDrawListFlags_AntiAliasedFill;
+        }
         for (const Graphic* graphic : layer.graphics) {
             const RectTransform* rect = graphic->Rect();
             if (rect == nullptr) {

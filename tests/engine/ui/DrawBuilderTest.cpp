@@ -274,6 +274,24 @@ TEST_F(DrawBuilderTest, WorldLabelsComeFirstFarToNearAndBehindTheCameraAreLeftOu
     EXPECT_NEAR((box.lo.y + box.hi.y) * 0.5f, 960.0f, 1.0f);
 }
 
+// World labels come in the dozens: their plain rectangles are two triangles, while the HUD keeps
+// its anti-aliased edges.
+TEST_F(DrawBuilderTest, WorldLabelsSkipTheAntiAliasedFringeTheHudKeepsIt) {
+    SceneObject& eye = world.CreateObject("Eye");
+    eye.SetTag(engine::Camera::kMainTag);
+    eye.AddComponent<engine::Camera>();
+    Image& hud = Add<Image>("Hud", {100, 100});
+    SceneObject& root = world.CreateObject("Label");
+    root.GetTransform().SetPosition({0, 0, 5});
+    root.GetTransform().SetLocalScale(Vec3(0.01f));
+    auto& c = root.AddComponent<engine::Canvas>();
+    c.renderMode = engine::RenderMode::WorldSpace;
+    Image& bar = Add<Image>("Bar", {200, 40}, &root);
+    Build();
+    EXPECT_EQ(Vertices(bar), 4u);
+    EXPECT_EQ(Vertices(hud), 8u) << "inner and outer edge";
+}
+
 TEST_F(DrawBuilderTest, AWholeHudMergesIntoOneDrawCommand) {
     for (int i = 0; i < 30; ++i) {
         Image& image = Add<Image>("Image" + std::to_string(i), {50, 50});
