@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include <sstream>
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -7,6 +9,12 @@
 #include "engine/ui/UiLookup.h"
 
 namespace engine {
+
+std::string Graphic::NumberText(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
 
 RectTransform* Graphic::Rect() const {
     return FindUi<RectTransform>(AsComponent().Object());

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Color.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -34,6 +36,9 @@ protected:
         t.Field("color", static_cast<Color T::*>(&Graphic::color));
         t.Field("raycastTarget", static_cast<bool T::*>(&Graphic::raycastTarget));
     }
+
+    // A number as warnings about authored values show it ("0.5", "1e+06").
+    static std::string NumberText(float value);
 
     Graphic() = default;
     Graphic(const Graphic&) = default;

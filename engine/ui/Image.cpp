@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "engine/core/SceneObject.h"
 #include "engine/services/Log.h"
@@ -11,11 +10,6 @@
 namespace engine {
 
 namespace {
-std::string Number(float value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
 float ClampUnit(float value) {
     return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
 }
@@ -44,8 +38,8 @@ void Image::OnCreate() {
         Object().AddComponent<RectTransform>();
     }
     if (ClampUnit(fillAmount_) != fillAmount_) {
-        Log::Warning("Image '" + Object().Path() + "': fillAmount " + Number(fillAmount_) +
-                     " is outside 0..1; clamped to " + Number(ClampUnit(fillAmount_)));
+        Log::Warning("Image '" + Object().Path() + "': fillAmount " + NumberText(fillAmount_) +
+                     " is outside 0..1; clamped to " + NumberText(ClampUnit(fillAmount_)));
         fillAmount_ = ClampUnit(fillAmount_);
     }
     const int origins = fillMethod == FillMethod::Radial360 ? 4 : 2;

@@ -1,21 +1,12 @@
 #include "engine/ui/Text.h"
 
 #include <cmath>
-#include <sstream>
 
 #include "engine/core/SceneObject.h"
 #include "engine/services/Log.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
-
-namespace {
-std::string Number(float value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
-}  // namespace
 
 void Text::Describe(TypeBuilder<Text>& t) {
     DescribeGraphic(t);
@@ -33,7 +24,7 @@ void Text::OnCreate() {
         Object().AddComponent<RectTransform>();
     }
     if (!std::isfinite(fontSize) || fontSize < 0.0f) {
-        Log::Warning("Text '" + Object().Path() + "': fontSize " + Number(fontSize) +
+        Log::Warning("Text '" + Object().Path() + "': fontSize " + NumberText(fontSize) +
                      " is not a size; using 36");
         fontSize = 36.0f;
     }
