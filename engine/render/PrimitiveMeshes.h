@@ -19,7 +19,7 @@ public:
         int sphereRings = 5;  // pole to pole
         int capRings = 2;     // per capsule half sphere
     };
-    static constexpr Detail kFine{10, 5, 2};
+    static constexpr Detail kFine{8, 4, 2};
     static constexpr Detail kCoarse{6, 4, 1};
 
     static constexpr std::array<std::string_view, 6> kNames{"Box", "Sphere", "Cylinder", "Cone", "Capsule", "Plane"};

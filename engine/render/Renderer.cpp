@@ -120,6 +120,9 @@ void Renderer::Render(const World& world, Vec2 viewportPixels) {
     DrawMeshes(lighting, viewProjection, eye.Position());
     DrawEffects(viewProjection, eye.Position(), eye.Right(), eye.Up());
     glBindVertexArray(0);
+    // Hand the scene to the driver now: a software rasterizer then fills it on its own threads
+    // while the overlays are built and submitted, instead of all of it at the swap.
+    glFlush();
 }
 
 void Renderer::UploadInstances() {

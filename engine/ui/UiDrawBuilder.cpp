@@ -101,8 +101,8 @@ public:
         if (region && region->empty()) {
             return;
         }
-        const float radiusPixels =
-            mapping.PixelsPerUnit(rect) * std::max(std::abs(rect.size.x), std::abs(rect.size.y)) * 0.5f;
+        // Steps follow the curve's own radius: a long bar's small corners need only a few.
+        const float radiusPixels = mapping.PixelsPerUnit(rect) * UiShapes::CurveRadius(image.sprite, rect);
         const std::vector<UiPolygon> shape =
             UiShapes::Shape(image.sprite, rect, UiShapes::SegmentsFor(radiusPixels));
         const ImU32 colour = ToColor(image.DrawColor());

@@ -29,6 +29,17 @@ bool UiShapes::IsBuiltin(std::string_view sprite) {
     return sprite == kCircle || sprite == kRing || sprite == kRoundedRect;
 }
 
+float UiShapes::CurveRadius(std::string_view sprite, const Rect& rect) {
+    const float larger = std::max(std::abs(rect.size.x), std::abs(rect.size.y)) * 0.5f;
+    if (sprite == kCircle || sprite == kRing) {
+        return larger;
+    }
+    if (sprite == kRoundedRect) {
+        return std::min(std::abs(rect.size.x), std::abs(rect.size.y)) * 0.5f * kCornerRadius;
+    }
+    return 0.0f;
+}
+
 int UiShapes::SegmentsFor(float pixels) {
     if (!std::isfinite(pixels)) {
         return 64;
@@ -57,7 +68,7 @@ std::vector<UiPolygon> UiShapes::Shape(std::string_view sprite, const Rect& rect
         return pieces;
     }
     if (sprite == kRoundedRect) {
-        const float radius = std::min(std::abs(rect.size.x), std::abs(rect.size.y)) * 0.5f * kCornerRadius;
+        const float radius = CurveRadius(sprite, rect);
         const Vec2 lo = rect.Min() + radius;
         const Vec2 hi = rect.Max() - radius;
         const Vec2 centres[4] = {Vec2(hi.x, lo.y), hi, Vec2(lo.x, hi.y), lo};

@@ -28,6 +28,9 @@ public:
     static std::optional<std::vector<UiPolygon>> FillRegion(const Image& image, const Rect& rect);
     // `subject` cut by the convex polygon `clip` (Sutherland-Hodgman).
     static UiPolygon Clip(const UiPolygon& subject, const UiPolygon& clip);
+    // The radius of the curved edges of `sprite` in `rect` (its corners for a rounded rect),
+    // 0 for shapes without curves: what the number of segments depends on.
+    static float CurveRadius(std::string_view sprite, const Rect& rect);
     // Circle steps for a radius of `pixels` on screen: smooth but bounded.
     static int SegmentsFor(float pixels);
 };

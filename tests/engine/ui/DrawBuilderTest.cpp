@@ -157,6 +157,21 @@ TEST_F(DrawBuilderTest, BuiltinShapesFillTheirRect) {
     }
 }
 
+TEST_F(DrawBuilderTest, CurvesTakeStepsByTheirOwnRadius) {
+    // The same corners on a long bar and on a small square: the bar's length adds no steps.
+    Image& bar = Add<Image>("Bar", {1000, 40});
+    bar.sprite = "Builtin/RoundedRect";
+    Image& square = Add<Image>("Square", {40, 40});
+    square.sprite = "Builtin/RoundedRect";
+    Image& small = Add<Image>("Small", {40, 40});
+    small.sprite = "Builtin/Circle";
+    Image& large = Add<Image>("Large", {1000, 1000});
+    large.sprite = "Builtin/Circle";
+    Build();
+    EXPECT_EQ(Vertices(bar), Vertices(square));
+    EXPECT_GT(Vertices(large), Vertices(small) * 2);
+}
+
 TEST_F(DrawBuilderTest, TextsGrowWithFontSizeAndEffectsDrawThemAgain) {
     Text& small = Add<Text>("Small", {1000, 200});
     small.text = "Hello 120$";
