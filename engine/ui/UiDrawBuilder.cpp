@@ -52,7 +52,8 @@ struct Mapping {
     Mat4 toClip{1.0f};
 
     Vec2 Screen(Vec2 local) const {
-        const Vec4 clip = toClip * Vec4(local, 0.0f, 1.0f);
+        // Local points lie in the z = 0 plane: the third column never counts.
+        const Vec4 clip = toClip[0] * local.x + toClip[1] * local.y + toClip[3];
         if (!projected) {
             return Vec2(clip);
         }
@@ -124,28 +125,29 @@ public:
         if (font == nullptr || text.text.empty() || !(text.fontSize > 0.0f)) {
             return;
         }
+        // Laid out once; the effect's copies are the same lines moved.
+        const std::vector<UiTextLine> lines = UiTextLayout::Lines(*font, text.fontSize, text.text, rect.size.x);
         const Color colour = text.DrawColor();
         const Vec2 d = text.effectDistance;
         if (text.effect != TextEffect::None) {
             Color effect = text.effectColor;
             effect.a *= colour.a;
             if (text.effect == TextEffect::Shadow) {
-                PaintTextAt(text, *font, rect, d, ToColor(effect), mapping);
+                PaintLines(text, lines, *font, rect, d, ToColor(effect), mapping);
             } else {
                 for (const Vec2 offset :
                      {Vec2(d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, d.y), Vec2(-d.x, -d.y)}) {
-                    PaintTextAt(text, *font, rect, offset, ToColor(effect), mapping);
+                    PaintLines(text, lines, *font, rect, offset, ToColor(effect), mapping);
                 }
             }
         }
-        PaintTextAt(text, *font, rect, Vec2(0.0f), ToColor(colour), mapping);
+        PaintLines(text, lines, *font, rect, Vec2(0.0f), ToColor(colour), mapping);
     }
 
 private:
-    void PaintTextAt(const Text& text, ImFont& font, const Rect& rect, Vec2 offset, ImU32 colour,
-                     const Mapping& mapping) {
+    void PaintLines(const Text& text, const std::vector<UiTextLine>& lines, ImFont& font, const Rect& rect,
+                    Vec2 offset, ImU32 colour, const Mapping& mapping) {
         const float size = text.fontSize;
-        const std::vector<UiTextLine> lines = UiTextLayout::Lines(font, size, text.text, rect.size.x);
         const float height = size * static_cast<float>(lines.size());
         const int column = static_cast<int>(text.alignment) % 3;
         const int row = static_cast<int>(text.alignment) / 3;
