@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "engine/core/Input.h"
 #include "engine/services/Log.h"
@@ -28,9 +30,22 @@ Vec2 PortraitSize() {
 }
 
 std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+// Mesa's software rasterizer starts one fill thread per core. They then compete with the game's
+// own thread, which submits every draw call, and with the display server, which takes each
+// frame: leaving those two a core each made frames faster and steadier on a busy machine. A
+// value the player set is kept, and other drivers never read the variable. Must run before the
+// GL driver is loaded and before any other thread starts.
+void LeaveCoresToSubmitAndDisplay() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (cores > 4) {
+        setenv("LP_NUM_THREADS", std::to_string(cores - 2).c_str(), 0);
+    }
+}
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const Options& options, std::string* error) {
+    LeaveCoresToSubmitAndDisplay();
     // The mouse and the touch screen each feed Input once: no synthesized duplicates.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
