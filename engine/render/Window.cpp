@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include <epoxy/gl.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,12 @@ std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_G
 // value the player set is kept, and other drivers never read the variable. Must run before the
 // GL driver is loaded and before any other thread starts.
 void LeaveCoresToSubmitAndDisplay() {
-    const unsigned cores = std::thread::hardware_concurrency();
+    // The cores this process may run on (a CPU affinity mask can hold fewer than the machine).
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int cores = sched_getaffinity(0, sizeof(allowed), &allowed) == 0
+                          ? CPU_COUNT(&allowed)
+                          : static_cast<int>(std::thread::hardware_concurrency());
     if (cores > 4) {
         setenv("LP_NUM_THREADS", std::to_string(cores - 2).c_str(), 0);
     }
