@@ -10,7 +10,8 @@ struct Drifter : engine::ComponentOf<Drifter> {
     float speed = 1.0f;
     void OnUpdate() override {
         engine::Transform& t = GetTransform();
-        t.SetLocalPosition(t.LocalPosition() + engine::Vec3(speed * engine::Clock::Current().DeltaTime(), 0, 0));
+        t.SetLocalPosition(t.LocalPosition() +
+                           engine::Vec3(speed * engine::Clock::Current().DeltaTime(), 0, 0));
     }
     void OnFixedUpdate() override { speed = -speed; }
 };

@@ -37,7 +37,8 @@ void BM_FullFrame(benchmark::State& state) {
 
     for (int i = 0; i < 50; ++i) {
         engine::SceneObject& pad = world.CreateObject("Pad");
-        pad.GetTransform().SetPosition({static_cast<float>(i % 10) * 8.0f - 40.0f, 0.5f, static_cast<float>(i / 10) * 8.0f - 20.0f});
+        pad.GetTransform().SetPosition(
+            {static_cast<float>(i % 10) * 8.0f - 40.0f, 0.5f, static_cast<float>(i / 10) * 8.0f - 20.0f});
         auto& trigger = pad.AddComponent<engine::SphereCollider>();
         trigger.SetRadius(2.5f);
         trigger.SetTrigger(true);
@@ -53,7 +54,8 @@ void BM_FullFrame(benchmark::State& state) {
         if (i % 2 == 0) {
             // Half are walkers moved by tweens, the other half bills left to physics.
             rb.SetKinematic(true);
-            tweens.Move(body.GetTransform(), at + engine::Vec3(6, 0, 0), 3.0f).SetLoops(-1, engine::LoopType::Yoyo);
+            tweens.Move(body.GetTransform(), at + engine::Vec3(6, 0, 0), 3.0f)
+                .SetLoops(-1, engine::LoopType::Yoyo);
         }
         for (int c = 0; c < 4; ++c) {
             body.AddComponent<Busy>();
@@ -62,7 +64,8 @@ void BM_FullFrame(benchmark::State& state) {
     for (int i = 0; i < 750; ++i) {
         engine::SceneObject& spinner = world.CreateObject("Spinner");
         spinner.AddComponent<Busy>();
-        tweens.Rotate(spinner.GetTransform(), engine::Vec3(0, 180, 0), 2.0f).SetLoops(-1, engine::LoopType::Yoyo);
+        tweens.Rotate(spinner.GetTransform(), engine::Vec3(0, 180, 0), 2.0f)
+            .SetLoops(-1, engine::LoopType::Yoyo);
     }
     world.Step(1.0 / 60.0);
     for (auto _ : state) {

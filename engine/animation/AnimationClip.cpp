@@ -42,14 +42,15 @@ float ReadTime(const Json& value, std::size_t index, const std::string& where, F
 }
 
 template <class V>
-void ReadChannel(const Json& track, const char* channel, std::size_t index, std::vector<AnimationKey<V>>& keys,
-                 FieldLoadContext& context) {
+void ReadChannel(const Json& track, const char* channel, std::size_t index,
+                 std::vector<AnimationKey<V>>& keys, FieldLoadContext& context) {
     const auto it = track.find(channel);
     if (it == track.end()) {
         return;
     }
     if (!it->is_array() || it->empty()) {
-        FailAt(index, channel, "expected a non-empty array of {\"time\", \"value\"} keys, found " + it->dump());
+        FailAt(index, channel,
+               "expected a non-empty array of {\"time\", \"value\"} keys, found " + it->dump());
     }
     for (std::size_t k = 0; k < it->size(); ++k) {
         const Json& key = (*it)[k];
@@ -65,8 +66,9 @@ void ReadChannel(const Json& track, const char* channel, std::size_t index, std:
             FailAt(index, where + ".value", e.what());
         }
         if (!keys.empty() && read.time < keys.back().time) {
-            FailAt(index, where + ".time", "keys must be in time order (" + std::to_string(read.time) +
-                                               " comes after " + std::to_string(keys.back().time) + ")");
+            FailAt(index, where + ".time",
+                   "keys must be in time order (" + std::to_string(read.time) + " comes after " +
+                       std::to_string(keys.back().time) + ")");
         }
         keys.push_back(read);
     }
@@ -118,8 +120,9 @@ void ReadEvents(AnimationClip& clip, const Json& value, FieldLoadContext& contex
         event.time = ReadTime(item["time"], i, "time", context);
         const auto operation = item.find("operation");
         if (operation == item.end() || !operation->is_string() || operation->get<std::string>().empty()) {
-            FailAt(i, "operation", "expected an operation name, found " +
-                                       (operation == item.end() ? std::string("nothing") : operation->dump()));
+            FailAt(i, "operation",
+                   "expected an operation name, found " +
+                       (operation == item.end() ? std::string("nothing") : operation->dump()));
         }
         event.operation = operation->get<std::string>();
         if (const auto argument = item.find("argument"); argument != item.end()) {

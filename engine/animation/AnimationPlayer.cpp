@@ -23,7 +23,8 @@ bool AnimationPlayer::Play(std::string_view stateName, bool restart) {
     const int state = FindState(stateName);
     if (state < 0) {
         WarnOnce("state\n" + std::string(stateName), "AnimationPlayer on \"" + Object().Path() +
-                                                          "\": no state named \"" + std::string(stateName) + "\"");
+                                                         "\": no state named \"" + std::string(stateName) +
+                                                         "\"");
         return false;
     }
     if (!restart && state == current_) {

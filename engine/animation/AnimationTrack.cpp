@@ -7,7 +7,8 @@ namespace engine {
 namespace {
 // The two keys around `time` and the blend factor between them.
 template <class V>
-void Bracket(const std::vector<AnimationKey<V>>& keys, float time, const V*& from, const V*& to, float& blend) {
+void Bracket(const std::vector<AnimationKey<V>>& keys, float time, const V*& from, const V*& to,
+             float& blend) {
     if (time <= keys.front().time) {
         from = to = &keys.front().value;
         blend = 0.0f;

@@ -40,7 +40,8 @@ AudioClip::AudioClip(std::string name, int channels, int sampleRate, int bitsPer
       id_(nextClipId++) {}
 
 std::size_t AudioClip::FrameCount() const {
-    const std::size_t frameBytes = static_cast<std::size_t>(channels_) * static_cast<std::size_t>(bitsPerSample_ / 8);
+    const std::size_t frameBytes =
+        static_cast<std::size_t>(channels_) * static_cast<std::size_t>(bitsPerSample_ / 8);
     return frameBytes == 0 ? 0 : data_.size() / frameBytes;
 }
 

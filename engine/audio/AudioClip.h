@@ -13,7 +13,8 @@ namespace engine {
 // <assets>/Sounds/bonus.wav) are loaded once per file and shared.
 class AudioClip {
 public:
-    AudioClip(std::string name, int channels, int sampleRate, int bitsPerSample, std::vector<std::uint8_t> data);
+    AudioClip(std::string name, int channels, int sampleRate, int bitsPerSample,
+              std::vector<std::uint8_t> data);
 
     // Reports a bad path or file in the log (naming the file and the problem) and returns null.
     static std::shared_ptr<const AudioClip> Load(std::string_view path);

@@ -18,7 +18,8 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
 }
 
 void AudioSource::Warn(const char* what, float value) const {
-    Log::Warning("AudioSource on \"" + Object().Name() + "\": " + what + " " + std::to_string(value) + " refused");
+    Log::Warning("AudioSource on \"" + Object().Name() + "\": " + what + " " + std::to_string(value) +
+                 " refused");
 }
 
 void AudioSource::SetPitch(float value) {

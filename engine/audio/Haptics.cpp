@@ -34,7 +34,8 @@ bool EnsureSubsystem(HapticState& state) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
             state.initialised = true;
         } else {
-            Log::Info(std::string("haptics: no game controller support (") + SDL_GetError() + "); not vibrating");
+            Log::Info(std::string("haptics: no game controller support (") + SDL_GetError() +
+                      "); not vibrating");
         }
     }
     return state.initialised;
@@ -65,12 +66,18 @@ SDL_GameController* Controller(HapticState& state) {
 
 HapticRumble Haptics::RumbleFor(HapticPattern pattern) {
     switch (pattern) {
-        case HapticPattern::Success: return {0.30f, 0.80f, 180};
-        case HapticPattern::LightImpact: return {0.00f, 0.35f, 40};
-        case HapticPattern::MediumImpact: return {0.35f, 0.55f, 70};
-        case HapticPattern::HeavyImpact: return {0.90f, 0.40f, 110};
-        case HapticPattern::RigidImpact: return {0.15f, 1.00f, 50};
-        case HapticPattern::SoftImpact: return {0.45f, 0.00f, 90};
+        case HapticPattern::Success:
+            return {0.30f, 0.80f, 180};
+        case HapticPattern::LightImpact:
+            return {0.00f, 0.35f, 40};
+        case HapticPattern::MediumImpact:
+            return {0.35f, 0.55f, 70};
+        case HapticPattern::HeavyImpact:
+            return {0.90f, 0.40f, 110};
+        case HapticPattern::RigidImpact:
+            return {0.15f, 1.00f, 50};
+        case HapticPattern::SoftImpact:
+            return {0.45f, 0.00f, 90};
     }
     return {};
 }
@@ -81,8 +88,8 @@ void Haptics::Play(HapticPattern pattern) {
     bool delivered = false;
     if (state.deviceEnabled && EnsureSubsystem(state)) {
         if (SDL_GameController* controller = Controller(state)) {
-            delivered = SDL_GameControllerRumble(controller, Motor(rumble.lowFrequency), Motor(rumble.highFrequency),
-                                                 rumble.durationMs) == 0;
+            delivered = SDL_GameControllerRumble(controller, Motor(rumble.lowFrequency),
+                                                 Motor(rumble.highFrequency), rumble.durationMs) == 0;
         }
     }
     state.calls.push_back(Call{pattern, rumble, delivered});

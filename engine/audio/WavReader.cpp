@@ -18,7 +18,8 @@ std::uint16_t ReadU16(std::span<const std::uint8_t> bytes, std::size_t at) {
 
 std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(bytes[at + 2]) << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+           (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
+           (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
 }
 
 std::string_view Tag(std::span<const std::uint8_t> bytes, std::size_t at) {
@@ -44,7 +45,8 @@ struct Format {
 
 Format ReadFormat(std::span<const std::uint8_t> chunk, const std::string& file) {
     if (chunk.size() < 16) {
-        throw ResourceError(file, {}, "'fmt ' chunk is " + std::to_string(chunk.size()) + " bytes, needs at least 16");
+        throw ResourceError(file, {},
+                            "'fmt ' chunk is " + std::to_string(chunk.size()) + " bytes, needs at least 16");
     }
     Format f;
     f.tag = ReadU16(chunk, 0);
@@ -60,25 +62,29 @@ Format ReadFormat(std::span<const std::uint8_t> chunk, const std::string& file) 
         f.tag = ReadU16(chunk, 24);
     }
     if (f.tag != kFormatPcm) {
-        throw ResourceError(file, {}, "unsupported sample format " + std::to_string(f.tag) + " (only PCM is read)");
+        throw ResourceError(file, {},
+                            "unsupported sample format " + std::to_string(f.tag) + " (only PCM is read)");
     }
     if (f.channels == 0) {
         throw ResourceError(file, {}, "zero channels");
     }
     if (f.channels > 2) {
-        throw ResourceError(file, {}, std::to_string(f.channels) + " channels (only mono and stereo are read)");
+        throw ResourceError(file, {},
+                            std::to_string(f.channels) + " channels (only mono and stereo are read)");
     }
     if (f.sampleRate == 0) {
         throw ResourceError(file, {}, "sample rate 0");
     }
     if (f.bitsPerSample != 8 && f.bitsPerSample != 16) {
-        throw ResourceError(file, {}, std::to_string(f.bitsPerSample) + " bits per sample (only 8 and 16 are read)");
+        throw ResourceError(file, {},
+                            std::to_string(f.bitsPerSample) + " bits per sample (only 8 and 16 are read)");
     }
     const int expectedAlign = f.channels * f.bitsPerSample / 8;
     if (f.blockAlign != expectedAlign) {
-        throw ResourceError(file, {}, "block align " + std::to_string(f.blockAlign) + " does not match " +
-                                          std::to_string(f.channels) + " channels of " +
-                                          std::to_string(f.bitsPerSample) + " bits");
+        throw ResourceError(file, {},
+                            "block align " + std::to_string(f.blockAlign) + " does not match " +
+                                std::to_string(f.channels) + " channels of " +
+                                std::to_string(f.bitsPerSample) + " bits");
     }
     return f;
 }
@@ -87,7 +93,8 @@ Format ReadFormat(std::span<const std::uint8_t> chunk, const std::string& file) 
 
 AudioClip WavReader::Parse(std::span<const std::uint8_t> bytes, const std::string& file, std::string name) {
     if (bytes.size() < 12) {
-        throw ResourceError(file, {}, "too short for a RIFF/WAVE header (" + std::to_string(bytes.size()) + " bytes)");
+        throw ResourceError(file, {},
+                            "too short for a RIFF/WAVE header (" + std::to_string(bytes.size()) + " bytes)");
     }
     if (Tag(bytes, 0) != "RIFF" || Tag(bytes, 8) != "WAVE") {
         throw ResourceError(file, {}, "not a RIFF/WAVE file");
@@ -104,8 +111,9 @@ AudioClip WavReader::Parse(std::span<const std::uint8_t> bytes, const std::strin
         const std::uint32_t size = ReadU32(bytes, at + 4);
         const std::size_t body = at + 8;
         if (size > end - body) {
-            throw ResourceError(file, {}, "chunk '" + Printable(id) + "' of " + std::to_string(size) +
-                                              " bytes runs past the end of the file (truncated?)");
+            throw ResourceError(file, {},
+                                "chunk '" + Printable(id) + "' of " + std::to_string(size) +
+                                    " bytes runs past the end of the file (truncated?)");
         }
         const auto chunk = bytes.subspan(body, size);
         if (id == "fmt ") {
@@ -124,12 +132,13 @@ AudioClip WavReader::Parse(std::span<const std::uint8_t> bytes, const std::strin
         throw ResourceError(file, {}, "no 'data' chunk");
     }
     if (data.size() % format.blockAlign != 0) {
-        throw ResourceError(file, {}, "'data' chunk of " + std::to_string(data.size()) +
-                                          " bytes is not a whole number of " + std::to_string(format.blockAlign) +
-                                          "-byte frames (truncated?)");
+        throw ResourceError(file, {},
+                            "'data' chunk of " + std::to_string(data.size()) +
+                                " bytes is not a whole number of " + std::to_string(format.blockAlign) +
+                                "-byte frames (truncated?)");
     }
-    return AudioClip(std::move(name), format.channels, static_cast<int>(format.sampleRate), format.bitsPerSample,
-                     std::vector<std::uint8_t>(data.begin(), data.end()));
+    return AudioClip(std::move(name), format.channels, static_cast<int>(format.sampleRate),
+                     format.bitsPerSample, std::vector<std::uint8_t>(data.begin(), data.end()));
 }
 
 }  // namespace engine

@@ -15,7 +15,8 @@ std::uint64_t Mix(std::uint64_t x) {
 }  // namespace
 
 float SmoothNoise::Gradient(int channel, std::int64_t lattice) const {
-    const std::uint64_t h = Mix(seed_ ^ Mix(static_cast<std::uint64_t>(channel) ^ Mix(static_cast<std::uint64_t>(lattice))));
+    const std::uint64_t h =
+        Mix(seed_ ^ Mix(static_cast<std::uint64_t>(channel) ^ Mix(static_cast<std::uint64_t>(lattice))));
     // Top 24 bits to a slope in [-1, 1].
     return static_cast<float>(h >> 40) / static_cast<float>(1u << 23) - 1.0f;
 }

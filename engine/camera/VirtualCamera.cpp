@@ -43,7 +43,9 @@ void VirtualCamera::OnCreate() {
     }
 }
 
-Camera* VirtualCamera::Output() const { return outputCamera != nullptr ? outputCamera : GetComponent<Camera>(); }
+Camera* VirtualCamera::Output() const {
+    return outputCamera != nullptr ? outputCamera : GetComponent<Camera>();
+}
 
 bool VirtualCamera::IsLive() const {
     Camera* output = Output();
@@ -80,7 +82,8 @@ void VirtualCamera::UpdateNoise(float deltaTime) {
         return;
     }
     // An authored seed may be set after creation; drawn seeds sit above every int seed.
-    if (noiseSeed != 0 && noise_.Seed() != static_cast<std::uint64_t>(static_cast<std::uint32_t>(noiseSeed))) {
+    if (noiseSeed != 0 &&
+        noise_.Seed() != static_cast<std::uint64_t>(static_cast<std::uint32_t>(noiseSeed))) {
         noise_ = SmoothNoise(static_cast<std::uint32_t>(noiseSeed));
     }
     if (std::isfinite(noiseFrequencyGain)) {

@@ -13,7 +13,11 @@ void Application::Quit(int exitCode) {
     }
 }
 
-std::optional<int> Application::QuitRequested() { return quitCode; }
-void Application::ClearQuit() { quitCode.reset(); }
+std::optional<int> Application::QuitRequested() {
+    return quitCode;
+}
+void Application::ClearQuit() {
+    quitCode.reset();
+}
 
 }  // namespace engine

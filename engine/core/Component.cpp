@@ -7,7 +7,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return object_->GetTransform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {

@@ -26,7 +26,9 @@ struct FieldCodec;
 
 // Field types that hold references and must be remapped when a tree is cloned.
 template <class V>
-concept RemappableField = requires(V& v, const PointerRemap& r) { FieldCodec<V>::Remap(v, r); };
+concept RemappableField = requires(V& v, const PointerRemap& r) {
+    FieldCodec<V>::Remap(v, r);
+};
 
 namespace detail {
 [[noreturn]] inline void Expected(const char* what, const Json& got) {
@@ -39,7 +41,8 @@ inline float ReadFloat(const Json& j) {
             return std::numeric_limits<float>::quiet_NaN();
         }
         if (text == "Infinity" || text == "-Infinity") {
-            return text[0] == '-' ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+            return text[0] == '-' ? -std::numeric_limits<float>::infinity()
+                                  : std::numeric_limits<float>::infinity();
         }
     }
     if (!j.is_number()) {
@@ -169,7 +172,9 @@ struct FieldCodec<Vec3> {
     static Json Save(Vec3 v) {
         return Json::array({detail::WriteFloat(v.x), detail::WriteFloat(v.y), detail::WriteFloat(v.z)});
     }
-    static void Load(Vec3& v, const Json& j, FieldLoadContext&) { detail::ReadFloats<3>(j, &v.x, "[x, y, z]"); }
+    static void Load(Vec3& v, const Json& j, FieldLoadContext&) {
+        detail::ReadFloats<3>(j, &v.x, "[x, y, z]");
+    }
 };
 template <>
 struct FieldCodec<Vec4> {
@@ -229,9 +234,7 @@ struct FieldCodec<std::vector<V>> {
             }
         }
     }
-    static void Remap(std::vector<V>& list, const PointerRemap& remap)
-        requires RemappableField<V>
-    {
+    static void Remap(std::vector<V>& list, const PointerRemap& remap) requires RemappableField<V> {
         for (auto& item : list) {
             FieldCodec<V>::Remap(item, remap);
         }

@@ -39,7 +39,9 @@ void Input::KeyDown(Key key) {
     }
 }
 
-void Input::KeyUp(Key key) { S().held.erase(key); }
+void Input::KeyUp(Key key) {
+    S().held.erase(key);
+}
 
 void Input::PointerPress(Vec2 position) {
     State& s = S();
@@ -69,14 +71,32 @@ void Input::PointerRelease(Vec2 position) {
     s.events.push_back({PointerAction::Release, position});
 }
 
-bool Input::GetKeyDown(Key key) { return S().downThisFrame.count(key) > 0; }
-bool Input::GetKey(Key key) { return S().held.count(key) > 0; }
-bool Input::PointerHeld() { return S().pointerHeld; }
-bool Input::PointerPressedThisFrame() { return S().pressed; }
-bool Input::PointerReleasedThisFrame() { return S().released; }
-Vec2 Input::PointerPosition() { return S().pointer; }
-const std::vector<PointerEvent>& Input::PointerEvents() { return S().events; }
-Vec2 Input::ScreenSize() { return S().screen; }
-void Input::SetScreenSize(Vec2 size) { S().screen = size; }
+bool Input::GetKeyDown(Key key) {
+    return S().downThisFrame.count(key) > 0;
+}
+bool Input::GetKey(Key key) {
+    return S().held.count(key) > 0;
+}
+bool Input::PointerHeld() {
+    return S().pointerHeld;
+}
+bool Input::PointerPressedThisFrame() {
+    return S().pressed;
+}
+bool Input::PointerReleasedThisFrame() {
+    return S().released;
+}
+Vec2 Input::PointerPosition() {
+    return S().pointer;
+}
+const std::vector<PointerEvent>& Input::PointerEvents() {
+    return S().events;
+}
+Vec2 Input::ScreenSize() {
+    return S().screen;
+}
+void Input::SetScreenSize(Vec2 size) {
+    S().screen = size;
+}
 
 }  // namespace engine

@@ -12,9 +12,11 @@ struct NamedKey {
     Key key;
 };
 constexpr std::array kNamed{
-    NamedKey{"space", Key::Space},   NamedKey{"enter", Key::Enter}, NamedKey{"escape", Key::Escape},
-    NamedKey{"tab", Key::Tab},       NamedKey{"backspace", Key::Backspace}, NamedKey{"left", Key::Left},
-    NamedKey{"right", Key::Right},   NamedKey{"up", Key::Up},       NamedKey{"down", Key::Down},
+    NamedKey{"space", Key::Space},         NamedKey{"enter", Key::Enter},
+    NamedKey{"escape", Key::Escape},       NamedKey{"tab", Key::Tab},
+    NamedKey{"backspace", Key::Backspace}, NamedKey{"left", Key::Left},
+    NamedKey{"right", Key::Right},         NamedKey{"up", Key::Up},
+    NamedKey{"down", Key::Down},
 };
 }  // namespace
 

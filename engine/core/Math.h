@@ -21,7 +21,9 @@ inline constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
 inline constexpr Vec3 kRight{1.0f, 0.0f, 0.0f};
 
-inline Quat IdentityQuat() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat IdentityQuat() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 // Rotation from Euler angles in degrees (x pitch, y yaw, z roll).
 Quat EulerToQuat(Vec3 degrees);

@@ -68,8 +68,12 @@ RoutineScheduler::~RoutineScheduler() {
     }
 }
 
-RoutineScheduler* RoutineScheduler::Active() { return activeScheduler; }
-void RoutineScheduler::SetActive(RoutineScheduler* scheduler) { activeScheduler = scheduler; }
+RoutineScheduler* RoutineScheduler::Active() {
+    return activeScheduler;
+}
+void RoutineScheduler::SetActive(RoutineScheduler* scheduler) {
+    activeScheduler = scheduler;
+}
 
 std::uint64_t RoutineScheduler::Register(Routine::Handle handle, const Component* owner,
                                          std::uint64_t parentId) {

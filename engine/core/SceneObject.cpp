@@ -81,7 +81,8 @@ std::unique_ptr<Component> SceneObject::RemoveComponent(Component& component) {
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
     if (it == children_.end()) {
         return nullptr;
     }

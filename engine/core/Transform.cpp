@@ -30,12 +30,14 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         return;
     }
     if (parent != nullptr && parent->IsChildOf(*this)) {
-        Log::Error("Cannot parent '" + owner_.Name() + "' under its own descendant '" + parent->Object().Name() + "'");
+        Log::Error("Cannot parent '" + owner_.Name() + "' under its own descendant '" +
+                   parent->Object().Name() + "'");
         return;
     }
     World* world = owner_.GetWorld();
     if (parent_ == nullptr && world == nullptr) {
-        Log::Error("Cannot reparent the detached root '" + owner_.Name() + "': add it with SceneObject::AddChild");
+        Log::Error("Cannot reparent the detached root '" + owner_.Name() +
+                   "': add it with SceneObject::AddChild");
         return;
     }
     const Vec3 worldPosition = Position();
@@ -62,7 +64,9 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     }
 }
 
-std::size_t Transform::ChildCount() const { return owner_.ChildCount(); }
+std::size_t Transform::ChildCount() const {
+    return owner_.ChildCount();
+}
 
 Transform* Transform::GetChild(std::size_t index) const {
     if (index >= owner_.ChildCount()) {
@@ -100,7 +104,9 @@ void Transform::SetSiblingIndex(std::size_t index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<std::size_t>(-1)); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<std::size_t>(-1));
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* current = this;
@@ -134,9 +140,9 @@ void Transform::SetPosition(Vec3 world) {
     }
     const Vec3 scale = parent_->LossyScale();
     const Vec3 unrotated = glm::inverse(parent_->Rotation()) * (world - parent_->Position());
-    localPosition_ = Vec3(scale.x != 0.0f ? unrotated.x / scale.x : 0.0f,
-                          scale.y != 0.0f ? unrotated.y / scale.y : 0.0f,
-                          scale.z != 0.0f ? unrotated.z / scale.z : 0.0f);
+    localPosition_ =
+        Vec3(scale.x != 0.0f ? unrotated.x / scale.x : 0.0f, scale.y != 0.0f ? unrotated.y / scale.y : 0.0f,
+             scale.z != 0.0f ? unrotated.z / scale.z : 0.0f);
 }
 
 Quat Transform::Rotation() const {
@@ -168,7 +174,9 @@ void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
     SetRotation(LookRotation(direction, worldUp));
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Position() + Rotation() * (LossyScale() * local); }
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    return Position() + Rotation() * (LossyScale() * local);
+}
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     const Vec3 scale = LossyScale();

@@ -82,7 +82,9 @@ public:
     TypeBuilder& Field(std::string name, V T::*member) {
         FieldInfo f;
         f.name = std::move(name);
-        f.save = [member](const Component& c) { return FieldCodec<V>::Save(static_cast<const T&>(c).*member); };
+        f.save = [member](const Component& c) {
+            return FieldCodec<V>::Save(static_cast<const T&>(c).*member);
+        };
         f.load = [member](Component& c, const Json& j, FieldLoadContext& context) {
             FieldCodec<V>::Load(static_cast<T&>(c).*member, j, context);
         };
@@ -107,7 +109,8 @@ public:
 
     template <class V>
     TypeBuilder& Static(std::string name, V* variable) {
-        info_.statics.push_back(StaticInfo{std::move(name), [variable] { return FieldCodec<V>::Save(*variable); }});
+        info_.statics.push_back(
+            StaticInfo{std::move(name), [variable] { return FieldCodec<V>::Save(*variable); }});
         return *this;
     }
 
@@ -134,7 +137,8 @@ public:
     }
 
 private:
-    TypeBuilder& AddOperation(std::string name, std::function<void(Component&, const OperationArgument&)> invoke) {
+    TypeBuilder& AddOperation(std::string name,
+                              std::function<void(Component&, const OperationArgument&)> invoke) {
         for (auto& existing : info_.operations) {
             if (existing.name == name) {
                 existing.invoke = std::move(invoke);

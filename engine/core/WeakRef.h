@@ -10,7 +10,8 @@ template <class T>
 class WeakRef {
 public:
     WeakRef() = default;
-    WeakRef(T* target) : target_(target), token_(target != nullptr ? target->LifeToken() : std::weak_ptr<void>{}) {}
+    WeakRef(T* target)
+        : target_(target), token_(target != nullptr ? target->LifeToken() : std::weak_ptr<void>{}) {}
     T* Get() const { return token_.expired() ? nullptr : target_; }
     T* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }

@@ -39,7 +39,9 @@ World::~World() {
     }
 }
 
-World* World::Current() { return currentWorld; }
+World* World::Current() {
+    return currentWorld;
+}
 
 void World::MakeCurrent() {
     currentWorld = this;
@@ -336,7 +338,8 @@ void World::DestroyComponentNow(Component& component) {
     component.destroyed_ = true;
     if (component.startQueued_) {
         // Only components still waiting to start are in the list; the start pass skips holes.
-        std::replace(pendingStarts_.begin(), pendingStarts_.end(), &component, static_cast<Component*>(nullptr));
+        std::replace(pendingStarts_.begin(), pendingStarts_.end(), &component,
+                     static_cast<Component*>(nullptr));
         std::replace(startBatch_.begin(), startBatch_.end(), &component, static_cast<Component*>(nullptr));
         component.startQueued_ = false;
     }

@@ -24,11 +24,14 @@ Vec3 RandomDirection() {
     return Vec3(r * std::cos(phi), r * std::sin(phi), z);
 }
 
-Color Multiply(Color a, Color b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 template <class Key>
 bool SortedByTime(const std::vector<Key>& keys) {
-    return std::is_sorted(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+    return std::is_sorted(keys.begin(), keys.end(),
+                          [](const Key& a, const Key& b) { return a.time < b.time; });
 }
 }  // namespace
 
@@ -80,8 +83,8 @@ void ParticleSystem::CheckAuthoredValues() {
     }
     for (const ParticleBurst& burst : bursts) {
         if (burst.time >= duration) {
-            Log::Warning(where + "a burst at " + std::to_string(burst.time) + " s lies beyond the duration of " +
-                         std::to_string(duration) + " s and never fires");
+            Log::Warning(where + "a burst at " + std::to_string(burst.time) +
+                         " s lies beyond the duration of " + std::to_string(duration) + " s and never fires");
         }
     }
     if (!SortedByTime(sizeOverLife)) {
@@ -96,7 +99,9 @@ void ParticleSystem::CheckAuthoredValues() {
     }
 }
 
-void ParticleSystem::OnCreate() { CheckAuthoredValues(); }
+void ParticleSystem::OnCreate() {
+    CheckAuthoredValues();
+}
 
 void ParticleSystem::OnEnable() {
     if (playOnAwake) {
@@ -104,7 +109,9 @@ void ParticleSystem::OnEnable() {
     }
 }
 
-void ParticleSystem::OnUpdate() { Simulate(Clock::Current().DeltaTime()); }
+void ParticleSystem::OnUpdate() {
+    Simulate(Clock::Current().DeltaTime());
+}
 
 void ParticleSystem::Play() {
     if (emitting_) {
@@ -115,14 +122,19 @@ void ParticleSystem::Play() {
     rateCarry_ = 0.0;
 }
 
-void ParticleSystem::Stop() { emitting_ = false; }
+void ParticleSystem::Stop() {
+    emitting_ = false;
+}
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::SetEmissionRate(float particlesPerSecond) {
     if (!(particlesPerSecond >= 0.0f) || !std::isfinite(particlesPerSecond)) {
         Log::Warning("ParticleSystem on '" + Object().Path() + "': emission rate " +
-                     std::to_string(particlesPerSecond) + " must be >= 0; keeping " + std::to_string(emissionRate));
+                     std::to_string(particlesPerSecond) + " must be >= 0; keeping " +
+                     std::to_string(emissionRate));
         return;
     }
     emissionRate = particlesPerSecond;
@@ -187,7 +199,8 @@ void ParticleSystem::EmitOverCycle(float from, float to) {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && particles_.size() < static_cast<std::size_t>(std::max(maxParticles, 0)); ++i) {
+    for (int i = 0; i < count && particles_.size() < static_cast<std::size_t>(std::max(maxParticles, 0));
+         ++i) {
         Spawn();
     }
 }
@@ -231,7 +244,8 @@ void ParticleSystem::Spawn() {
 }
 
 Vec3 ParticleSystem::WorldPosition(const Particle& particle) const {
-    return simulationSpace == SimulationSpace::World ? particle.position : GetTransform().TransformPoint(particle.position);
+    return simulationSpace == SimulationSpace::World ? particle.position
+                                                     : GetTransform().TransformPoint(particle.position);
 }
 
 }  // namespace engine

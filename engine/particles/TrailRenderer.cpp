@@ -27,12 +27,15 @@ void TrailRenderer::OnCreate() {
         time = 0.0f;
     }
     if (!(minVertexDistance >= 0.0f) || !std::isfinite(minVertexDistance)) {
-        Log::Warning(where + "minVertexDistance " + std::to_string(minVertexDistance) + " must be >= 0; using 0");
+        Log::Warning(where + "minVertexDistance " + std::to_string(minVertexDistance) +
+                     " must be >= 0; using 0");
         minVertexDistance = 0.0f;
     }
 }
 
-void TrailRenderer::OnLateUpdate() { Advance(Clock::Current().FrameDelta()); }
+void TrailRenderer::OnLateUpdate() {
+    Advance(Clock::Current().FrameDelta());
+}
 
 void TrailRenderer::Advance(float deltaTime) {
     if (deltaTime > 0.0f && std::isfinite(deltaTime)) {

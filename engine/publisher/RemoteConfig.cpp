@@ -6,8 +6,8 @@
 
 #include "engine/publisher/RemoteValue.h"
 #include "engine/services/AtomicFile.h"
-#include "engine/services/ErrorText.h"
 #include "engine/services/DataDirectory.h"
+#include "engine/services/ErrorText.h"
 #include "engine/services/Log.h"
 
 namespace engine {
@@ -142,8 +142,9 @@ void RemoteConfig::ReportUnreadable(std::string_view name, std::string_view kind
         }
         file = readFile_.string();
     }
-    Log::Warning("remote setting " + Quoted(name) + " in " + file + " is " + Quoted(ErrorText::Shortened(text)) +
-                 ", not " + std::string(kind) + "; using the default " + fallback);
+    Log::Warning("remote setting " + Quoted(name) + " in " + file + " is " +
+                 Quoted(ErrorText::Shortened(text)) + ", not " + std::string(kind) + "; using the default " +
+                 fallback);
 }
 
 bool RemoteConfig::Has(std::string_view name) const {

@@ -10,8 +10,9 @@ void BillboardBatcher::Add(const ParticleSystem& system) {
             continue;
         }
         const Vec3 position = system.WorldPosition(particle);
-        billboards_.push_back(BillboardData{{position.x, position.y, position.z, particle.size},
-                                            {particle.color.r, particle.color.g, particle.color.b, particle.color.a}});
+        billboards_.push_back(
+            BillboardData{{position.x, position.y, position.z, particle.size},
+                          {particle.color.r, particle.color.g, particle.color.b, particle.color.a}});
     }
 }
 

@@ -7,7 +7,9 @@
 namespace engine {
 
 namespace {
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }  // NOLINT: GL's API
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}  // NOLINT: GL's API
 
 constexpr GLuint kFirstModelColumn = 2;
 constexpr GLuint kColor = 6;
@@ -22,8 +24,10 @@ void PointInstanceAttributes(std::size_t first, bool withShading) {
                               Offset(base + offsetof(InstanceData, model) + column * 4 * sizeof(float)));
     }
     if (withShading) {
-        glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceData, color)));
-        glVertexAttribPointer(kParams, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceData, params)));
+        glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(InstanceData, color)));
+        glVertexAttribPointer(kParams, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(InstanceData, params)));
     }
 }
 
@@ -37,7 +41,9 @@ void EnableInstanceAttributes(bool withShading) {
 }
 }  // namespace
 
-GpuMesh::~GpuMesh() { Release(); }
+GpuMesh::~GpuMesh() {
+    Release();
+}
 
 void GpuMesh::ReleaseArrays(Arrays& arrays) {
     if (arrays.vertexArray != 0) {
@@ -71,15 +77,15 @@ void GpuMesh::Upload(const Mesh& mesh, const Mesh& depthMesh, GLuint instanceBuf
         bare.insert(bare.end(), {p.x, p.y, p.z});
     }
 
-    auto build = [&](Arrays& arrays, const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices,
-                     bool withShading) {
+    auto build = [&](Arrays& arrays, const std::vector<float>& vertices,
+                     const std::vector<std::uint32_t>& indices, bool withShading) {
         glGenVertexArrays(1, &arrays.vertexArray);
         glGenBuffers(1, &arrays.vertexBuffer);
         glGenBuffers(1, &arrays.indexBuffer);
         glBindVertexArray(arrays.vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, arrays.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                     vertices.data(), GL_STATIC_DRAW);
         const auto stride = static_cast<GLsizei>((withShading ? 6 : 3) * sizeof(float));
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
@@ -106,11 +112,16 @@ void GpuMesh::Draw(const Arrays& arrays, bool withShading, std::size_t first, st
     glBindVertexArray(arrays.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     PointInstanceAttributes(first, withShading);
-    glDrawElementsInstanced(GL_TRIANGLES, arrays.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    glDrawElementsInstanced(GL_TRIANGLES, arrays.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
 }
 
-void GpuMesh::DrawInstances(std::size_t first, std::size_t count) const { Draw(lit_, true, first, count); }
+void GpuMesh::DrawInstances(std::size_t first, std::size_t count) const {
+    Draw(lit_, true, first, count);
+}
 
-void GpuMesh::DrawDepthInstances(std::size_t first, std::size_t count) const { Draw(depth_, false, first, count); }
+void GpuMesh::DrawDepthInstances(std::size_t first, std::size_t count) const {
+    Draw(depth_, false, first, count);
+}
 
 }  // namespace engine

@@ -33,7 +33,9 @@ void InstanceBatcher::Build(int lastMesh) {
     // Counting sort by mesh and caster flag keeps the order of addition inside each group.
     const auto slots = static_cast<std::size_t>(meshCount_) * 2;
     std::vector<std::size_t> counts(slots, 0);
-    auto slotOf = [](const MeshInstance& i) { return static_cast<std::size_t>(i.mesh) * 2 + (i.castShadows ? 0 : 1); };
+    auto slotOf = [](const MeshInstance& i) {
+        return static_cast<std::size_t>(i.mesh) * 2 + (i.castShadows ? 0 : 1);
+    };
     for (const MeshInstance& instance : pending_) {
         ++counts[slotOf(instance)];
     }

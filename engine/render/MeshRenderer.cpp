@@ -21,8 +21,8 @@ int MeshRenderer::MeshIndex() const {
     resolvedName_ = mesh;
     resolvedIndex_ = PrimitiveMeshes::IndexOf(mesh);
     if (resolvedIndex_ < 0) {
-        Log::Error("MeshRenderer on '" + Object().Path() + "': unknown mesh '" + mesh + "' (known: " +
-                   std::string(PrimitiveMeshes::NameList()) + "); it is not drawn");
+        Log::Error("MeshRenderer on '" + Object().Path() + "': unknown mesh '" + mesh +
+                   "' (known: " + std::string(PrimitiveMeshes::NameList()) + "); it is not drawn");
     }
     return resolvedIndex_;
 }

@@ -5,10 +5,14 @@
 namespace engine {
 
 namespace {
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }  // NOLINT: GL's API
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}  // NOLINT: GL's API
 }  // namespace
 
-ParticleDrawer::~ParticleDrawer() { Release(); }
+ParticleDrawer::~ParticleDrawer() {
+    Release();
+}
 
 void ParticleDrawer::Release() {
     program_.Release();
@@ -21,7 +25,8 @@ void ParticleDrawer::Release() {
 }
 
 bool ParticleDrawer::Initialize(std::string* error) {
-    if (!program_.Build("particle", ShaderSources::BillboardVertex(), ShaderSources::BillboardFragment(), error)) {
+    if (!program_.Build("particle", ShaderSources::BillboardVertex(), ShaderSources::BillboardFragment(),
+                        error)) {
         return false;
     }
     const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};

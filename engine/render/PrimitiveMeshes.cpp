@@ -65,13 +65,20 @@ int PrimitiveMeshes::IndexOf(std::string_view name) {
 
 Mesh PrimitiveMeshes::Build(int index, Detail detail) {
     switch (index) {
-        case 0: return Box();
-        case 1: return Sphere(detail);
-        case 2: return Cylinder(detail);
-        case 3: return Cone(detail);
-        case 4: return Capsule(detail);
-        case 5: return Plane();
-        default: throw std::out_of_range("no primitive mesh at index " + std::to_string(index));
+        case 0:
+            return Box();
+        case 1:
+            return Sphere(detail);
+        case 2:
+            return Cylinder(detail);
+        case 3:
+            return Cone(detail);
+        case 4:
+            return Capsule(detail);
+        case 5:
+            return Plane();
+        default:
+            throw std::out_of_range("no primitive mesh at index " + std::to_string(index));
     }
 }
 
@@ -93,7 +100,9 @@ const Mesh& PrimitiveMeshes::GetCoarse(int index) {
     return meshes[static_cast<std::size_t>(index)];
 }
 
-std::string_view PrimitiveMeshes::NameList() { return "Box, Sphere, Cylinder, Cone, Capsule, Plane"; }
+std::string_view PrimitiveMeshes::NameList() {
+    return "Box, Sphere, Cylinder, Cone, Capsule, Plane";
+}
 
 Mesh PrimitiveMeshes::Box() {
     Mesh mesh;

@@ -22,7 +22,8 @@ public:
     static constexpr Detail kFine{8, 4, 2};
     static constexpr Detail kCoarse{6, 4, 1};
 
-    static constexpr std::array<std::string_view, 6> kNames{"Box", "Sphere", "Cylinder", "Cone", "Capsule", "Plane"};
+    static constexpr std::array<std::string_view, 6> kNames{"Box",  "Sphere",  "Cylinder",
+                                                            "Cone", "Capsule", "Plane"};
     static constexpr int kCount = static_cast<int>(kNames.size());
 
     // Index into kNames, or -1 for a name that is not a primitive (names are case-sensitive).

@@ -26,7 +26,8 @@ void RenderScene::Collect(const World& world) {
     meshes_.Build(PrimitiveMeshes::IndexOf("Plane"));
 }
 
-void RenderScene::Visit(const SceneObject& object, Vec3 parentPosition, Quat parentRotation, Vec3 parentScale) {
+void RenderScene::Visit(const SceneObject& object, Vec3 parentPosition, Quat parentRotation,
+                        Vec3 parentScale) {
     if (!object.ActiveSelf() || object.IsDestroyed()) {
         return;
     }
@@ -44,8 +45,10 @@ void RenderScene::Visit(const SceneObject& object, Vec3 parentPosition, Quat par
         if (auto* renderer = dynamic_cast<MeshRenderer*>(c)) {
             const int mesh = renderer->MeshIndex();
             if (mesh >= 0) {
-                const Mat4 model = glm::scale(glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation), scale);
-                meshes_.Add(MeshInstance{mesh, model, renderer->color, renderer->castShadows, renderer->receiveShadows});
+                const Mat4 model =
+                    glm::scale(glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation), scale);
+                meshes_.Add(MeshInstance{mesh, model, renderer->color, renderer->castShadows,
+                                         renderer->receiveShadows});
             }
         } else if (auto* system = dynamic_cast<ParticleSystem*>(c)) {
             if (system->ParticleCount() > 0) {

@@ -23,21 +23,25 @@ constexpr float kConstantBias = 2.0f;
 // Normal offset of the shadow lookup, in shadow-map texels.
 constexpr float kNormalOffsetTexels = 1.2f;
 
-Vec3 Rgb(Color c) { return Vec3(c.r, c.g, c.b); }
+Vec3 Rgb(Color c) {
+    return Vec3(c.r, c.g, c.b);
+}
 }  // namespace
 
-Renderer::~Renderer() { Shutdown(); }
+Renderer::~Renderer() {
+    Shutdown();
+}
 
 bool Renderer::Initialize() {
     Shutdown();
     std::string error;
-    const bool built =
-        litShadowedProgram_.Build("shadowed mesh", ShaderSources::LitVertex(),
-                                  ShaderSources::LitFragment(true).c_str(), &error) &&
-        litPlainProgram_.Build("mesh", ShaderSources::LitVertex(), ShaderSources::LitFragment(false).c_str(),
-                               &error) &&
-        depthProgram_.Build("shadow depth", ShaderSources::DepthVertex(), ShaderSources::DepthFragment(), &error) &&
-        particleDrawer_.Initialize(&error) && trailDrawer_.Initialize(&error);
+    const bool built = litShadowedProgram_.Build("shadowed mesh", ShaderSources::LitVertex(),
+                                                 ShaderSources::LitFragment(true).c_str(), &error) &&
+                       litPlainProgram_.Build("mesh", ShaderSources::LitVertex(),
+                                              ShaderSources::LitFragment(false).c_str(), &error) &&
+                       depthProgram_.Build("shadow depth", ShaderSources::DepthVertex(),
+                                           ShaderSources::DepthFragment(), &error) &&
+                       particleDrawer_.Initialize(&error) && trailDrawer_.Initialize(&error);
     if (!built) {
         Log::Error("The renderer cannot start: " + error);
         Shutdown();
@@ -155,8 +159,8 @@ Renderer::Lighting Renderer::PrepareLighting(const Mat4& view, const Mat4& proje
         return lighting;
     }
     const ShadowFrustum::Fit fit =
-        ShadowFrustum::FitView(view, projection, lighting.direction, light->shadowDistance, light->shadowFloor,
-                               light->shadowCeiling, shadowMap_.Size());
+        ShadowFrustum::FitView(view, projection, lighting.direction, light->shadowDistance,
+                               light->shadowFloor, light->shadowCeiling, shadowMap_.Size());
     if (fit.empty) {
         return lighting;
     }
@@ -236,7 +240,8 @@ void Renderer::DrawEffects(const Mat4& viewProjection, Vec3 cameraPosition, Vec3
     }
     trails_.Clear();
     for (const TrailRenderer* trail : scene_.Trails()) {
-        const TrailStyle style{trail->time, trail->startWidth, trail->endWidth, trail->startColor, trail->endColor};
+        const TrailStyle style{trail->time, trail->startWidth, trail->endWidth, trail->startColor,
+                               trail->endColor};
         trails_.Add(trail->Points(), style, cameraPosition);
     }
     if (billboards_.Billboards().empty() && trails_.Indices().empty()) {

@@ -29,7 +29,8 @@ GLuint Compile(GLenum stage, const char* source, std::string* error) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        *error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + ShaderLog(shader);
+        *error =
+            std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + ShaderLog(shader);
         glDeleteShader(shader);
         return 0;
     }
@@ -37,7 +38,9 @@ GLuint Compile(GLenum stage, const char* source, std::string* error) {
 }
 }  // namespace
 
-ShaderProgram::~ShaderProgram() { Release(); }
+ShaderProgram::~ShaderProgram() {
+    Release();
+}
 
 void ShaderProgram::Release() {
     if (program_ != 0) {
@@ -78,9 +81,17 @@ bool ShaderProgram::Build(std::string_view name, const char* vertexSource, const
 void ShaderProgram::Set(const char* name, const Mat4& value) const {
     glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(value));
 }
-void ShaderProgram::Set(const char* name, Vec3 value) const { glUniform3f(Uniform(name), value.x, value.y, value.z); }
-void ShaderProgram::Set(const char* name, Vec2 value) const { glUniform2f(Uniform(name), value.x, value.y); }
-void ShaderProgram::Set(const char* name, float value) const { glUniform1f(Uniform(name), value); }
-void ShaderProgram::Set(const char* name, int value) const { glUniform1i(Uniform(name), value); }
+void ShaderProgram::Set(const char* name, Vec3 value) const {
+    glUniform3f(Uniform(name), value.x, value.y, value.z);
+}
+void ShaderProgram::Set(const char* name, Vec2 value) const {
+    glUniform2f(Uniform(name), value.x, value.y);
+}
+void ShaderProgram::Set(const char* name, float value) const {
+    glUniform1f(Uniform(name), value);
+}
+void ShaderProgram::Set(const char* name, int value) const {
+    glUniform1i(Uniform(name), value);
+}
 
 }  // namespace engine

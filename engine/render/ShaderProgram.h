@@ -17,7 +17,8 @@ public:
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
     // Compiles and links; on failure returns false with the stage and the driver's log in `error`.
-    bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource, std::string* error);
+    bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
+               std::string* error);
     void Release();
     void Use() const { glUseProgram(program_); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }

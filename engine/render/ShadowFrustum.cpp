@@ -20,7 +20,9 @@ Vec3 SafeDirection(Vec3 direction) {
     return direction / length;
 }
 
-float RoundUp(float value, float quantum) { return std::ceil(value / quantum) * quantum; }
+float RoundUp(float value, float quantum) {
+    return std::ceil(value / quantum) * quantum;
+}
 }  // namespace
 
 std::array<Vec3, 8> ShadowFrustum::ViewCorners(const Mat4& view, const Mat4& projection, float maxDistance) {
@@ -45,7 +47,8 @@ std::array<Vec3, 8> ShadowFrustum::ViewCorners(const Mat4& view, const Mat4& pro
     return corners;
 }
 
-std::vector<Vec3> ShadowFrustum::ClipToHeights(const std::array<Vec3, 8>& corners, float floor, float ceiling) {
+std::vector<Vec3> ShadowFrustum::ClipToHeights(const std::array<Vec3, 8>& corners, float floor,
+                                               float ceiling) {
     std::vector<Vec3> points;
     if (!(ceiling >= floor)) {
         return points;
@@ -90,8 +93,8 @@ Mat4 ShadowFrustum::LightView(Vec3 lightDirection) {
     return glm::lookAtRH(Vec3(0.0f), direction, up);
 }
 
-ShadowFrustum::Fit ShadowFrustum::FitPoints(const std::vector<Vec3>& points, Vec3 lightDirection, float ceiling,
-                                            int mapSize) {
+ShadowFrustum::Fit ShadowFrustum::FitPoints(const std::vector<Vec3>& points, Vec3 lightDirection,
+                                            float ceiling, int mapSize) {
     Fit fit;
     if (points.empty() || mapSize < 2) {
         return fit;

@@ -5,10 +5,14 @@
 namespace engine {
 
 namespace {
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }  // NOLINT: GL's API
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}  // NOLINT: GL's API
 }  // namespace
 
-TrailDrawer::~TrailDrawer() { Release(); }
+TrailDrawer::~TrailDrawer() {
+    Release();
+}
 
 void TrailDrawer::Release() {
     program_.Release();

@@ -21,7 +21,8 @@ public:
     bool Initialize(std::string* error);
     void Release();
     // `ribbons` is how many trails the mesh holds, for the stats.
-    void Draw(const TrailMeshBuilder& mesh, std::size_t ribbons, const Mat4& viewProjection, RenderStats& stats);
+    void Draw(const TrailMeshBuilder& mesh, std::size_t ribbons, const Mat4& viewProjection,
+              RenderStats& stats);
 
 private:
     ShaderProgram program_;

@@ -32,7 +32,8 @@ void TrailMeshBuilder::Clear() {
     indices_.clear();
 }
 
-void TrailMeshBuilder::Add(const std::deque<TrailPoint>& points, const TrailStyle& style, Vec3 cameraPosition) {
+void TrailMeshBuilder::Add(const std::deque<TrailPoint>& points, const TrailStyle& style,
+                           Vec3 cameraPosition) {
     const std::size_t count = points.size();
     if (count < 2) {
         return;

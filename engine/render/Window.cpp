@@ -30,7 +30,9 @@ Vec2 PortraitSize() {
     return Vec2(width, height);
 }
 
-std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+std::string SdlError(const char* what) {
+    return std::string(what) + ": " + SDL_GetError();
+}
 
 // Mesa's software rasterizer starts one fill thread per core. They then compete with the game's
 // own thread, which submits every draw call, and with the display server, which takes each
@@ -69,9 +71,9 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
     const Vec2 size = options.size ? *options.size : PortraitSize();
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          static_cast<int>(size.x), static_cast<int>(size.y),
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.x),
+        static_cast<int>(size.y), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         *error = SdlError("cannot open a window");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -125,7 +127,9 @@ bool Window::PumpEvents() {
     return open;
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(window_);
+}
 
 Vec2 Window::DrawableSize() const {
     int w = 0;
@@ -148,9 +152,12 @@ std::string Window::Description() const {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const Vec2 pixels = DrawableSize();
     return std::to_string(static_cast<int>(pixels.x)) + "x" + std::to_string(static_cast<int>(pixels.y)) +
-           ", OpenGL " + (version != nullptr ? version : "?") + " on " + (renderer != nullptr ? renderer : "?");
+           ", OpenGL " + (version != nullptr ? version : "?") + " on " +
+           (renderer != nullptr ? renderer : "?");
 }
 
-bool Window::SetVsync(bool enabled) { return SDL_GL_SetSwapInterval(enabled ? 1 : 0) == 0; }
+bool Window::SetVsync(bool enabled) {
+    return SDL_GL_SetSwapInterval(enabled ? 1 : 0) == 0;
+}
 
 }  // namespace engine

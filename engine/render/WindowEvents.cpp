@@ -14,7 +14,9 @@ Vec2 WindowEvents::MousePixels(int x, int y) const {
     return Vec2(static_cast<float>(x) * scale.x, drawable_.y - 1.0f - static_cast<float>(y) * scale.y);
 }
 
-Vec2 WindowEvents::FingerPixels(float x, float y) const { return Vec2(x * drawable_.x, (1.0f - y) * drawable_.y); }
+Vec2 WindowEvents::FingerPixels(float x, float y) const {
+    return Vec2(x * drawable_.x, (1.0f - y) * drawable_.y);
+}
 
 WindowEvents::Outcome WindowEvents::Handle(const SDL_Event& event) {
     Outcome outcome;
@@ -32,8 +34,8 @@ WindowEvents::Outcome WindowEvents::Handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             // Touches also arrive as mouse events; the finger events below handle those.
-            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && !finger_ &&
-                !mouseHeld_) {
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
+                !finger_ && !mouseHeld_) {
                 mouseHeld_ = true;
                 Input::PointerPress(MousePixels(event.button.x, event.button.y));
             }
@@ -44,7 +46,8 @@ WindowEvents::Outcome WindowEvents::Handle(const SDL_Event& event) {
             }
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && mouseHeld_) {
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
+                mouseHeld_) {
                 mouseHeld_ = false;
                 Input::PointerRelease(MousePixels(event.button.x, event.button.y));
             }
@@ -96,17 +99,28 @@ std::optional<Key> WindowEvents::KeyFromSdl(SDL_Keycode code) {
         return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
     }
     switch (code) {
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_RETURN: return Key::Enter;
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        default: return std::nullopt;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+            return Key::Enter;
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -41,8 +41,9 @@ public:
 }  // namespace
 
 void CommandLine::AddRunOptions(CLI::App& app, RunOptions& options) {
-    CLI::Option* headless = app.add_flag("--headless", options.headless,
-                                         "Run without a window, on a fixed frame time, as fast as the machine allows");
+    CLI::Option* headless =
+        app.add_flag("--headless", options.headless,
+                     "Run without a window, on a fixed frame time, as fast as the machine allows");
     app.add_option("--frames", options.frames, "Stop after this many frames")
         ->check(CLI::Range(1ULL, 1ULL << 40));
     app.add_option("--seconds", options.seconds, "Stop after this many seconds of run time")
@@ -78,8 +79,9 @@ void CommandLine::AddRunOptions(CLI::App& app, RunOptions& options) {
         ->check(CLI::ExistingDirectory);
     app.add_option("--scene", options.scene,
                    "Open this scene (a resource path such as Scenes/Sample) instead of the first one");
-    app.add_option("--remote-config", options.remoteConfig,
-                   "Read remote settings from this JSON file instead of remote-config.json in the data directory");
+    app.add_option(
+        "--remote-config", options.remoteConfig,
+        "Read remote settings from this JSON file instead of remote-config.json in the data directory");
     app.add_option("--analytics", options.analytics,
                    "Append analytics events to this file instead of analytics.jsonl in the data directory");
 

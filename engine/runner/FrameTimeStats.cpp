@@ -16,7 +16,8 @@ double FrameTimeStats::PercentileMs(double percent) const {
     }
     std::vector<double> sorted = seconds_;
     std::sort(sorted.begin(), sorted.end());
-    const double rank = std::ceil(std::clamp(percent, 0.0, 100.0) / 100.0 * static_cast<double>(sorted.size()));
+    const double rank =
+        std::ceil(std::clamp(percent, 0.0, 100.0) / 100.0 * static_cast<double>(sorted.size()));
     const auto index = static_cast<std::size_t>(std::max(rank, 1.0)) - 1;
     return sorted[std::min(index, sorted.size() - 1)] * 1000.0;
 }

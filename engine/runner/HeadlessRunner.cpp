@@ -18,8 +18,9 @@ int HeadlessRunner::Run() {
         return *failed;
     }
     const double dt = options_.frameTime;
-    const std::uint64_t frames =
-        options_.frames ? *options_.frames : static_cast<std::uint64_t>(std::ceil(*options_.seconds / dt - 1e-9));
+    const std::uint64_t frames = options_.frames
+                                     ? *options_.frames
+                                     : static_cast<std::uint64_t>(std::ceil(*options_.seconds / dt - 1e-9));
     int exitCode = 0;
     for (std::uint64_t frame = 0; frame < frames; ++frame) {
         session.BeginFrame();

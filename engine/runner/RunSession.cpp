@@ -96,15 +96,18 @@ std::optional<int> RunSession::Start(AudioMode audio, bool hapticsDevice) {
     SceneManager& scenes = SceneManager::Of(*world_);
     const bool loaded = options_.scene.empty() ? scenes.LoadScene(0) : scenes.LoadScene(options_.scene);
     if (!loaded) {
-        Log::Error("No scene to run: " + (options_.scene.empty()
-                                              ? std::string("the build order is empty or its first scene is broken")
-                                              : "cannot load " + options_.scene));
+        Log::Error("No scene to run: " +
+                   (options_.scene.empty()
+                        ? std::string("the build order is empty or its first scene is broken")
+                        : "cannot load " + options_.scene));
         return 1;
     }
     return std::nullopt;
 }
 
-void RunSession::BeginFrame() { Input::BeginFrame(); }
+void RunSession::BeginFrame() {
+    Input::BeginFrame();
+}
 
 void RunSession::FeedScript(double dt) {
     if (script_) {

@@ -49,8 +49,9 @@ void PrintBenchmark(const FrameTimeStats& stats, const FrameTimeStats& submit, c
                   "draw calls per frame: %.1f (3D scene %.1f, overlays %.1f)\n",
                   stats.Count(), display.c_str(), stats.PercentileMs(50), stats.PercentileMs(90),
                   stats.PercentileMs(99), stats.MaxMs(),
-                  stats.PercentileMs(50) > 0.0 ? 1000.0 / stats.PercentileMs(50) : 0.0, submit.PercentileMs(50),
-                  swap.PercentileMs(50), stats.MeanDrawCalls(), rendererCalls, stats.MeanDrawCalls() - rendererCalls);
+                  stats.PercentileMs(50) > 0.0 ? 1000.0 / stats.PercentileMs(50) : 0.0,
+                  submit.PercentileMs(50), swap.PercentileMs(50), stats.MeanDrawCalls(), rendererCalls,
+                  stats.MeanDrawCalls() - rendererCalls);
     std::cout << text << std::flush;
 }
 }  // namespace
@@ -73,13 +74,15 @@ void WindowedRunner::AddOverlay(std::function<int(World& world, Vec2 viewport)> 
 
 int WindowedRunner::Run() {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        std::cerr << "stackfort: no display (DISPLAY and WAYLAND_DISPLAY are not set); " << kNoWindowHint << "\n";
+        std::cerr << "stackfort: no display (DISPLAY and WAYLAND_DISPLAY are not set); " << kNoWindowHint
+                  << "\n";
         return 1;
     }
     const FramePlan plan(options_);
     Window::Options windowOptions;
     if (options_.screenSizeGiven) {
-        windowOptions.size = Vec2(static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight));
+        windowOptions.size =
+            Vec2(static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight));
     }
     // The benchmark measures drawing, not waiting for the display.
     windowOptions.vsync = !options_.benchRender;
@@ -180,12 +183,13 @@ int WindowedRunner::Run() {
         }
 
         if (plan.WantsScreenshot() && !taken) {
-            Log::Error("The run ended at frame " + std::to_string(frame) + " before its screenshot was due; " +
-                       options_.screenshot + " was not written");
+            Log::Error("The run ended at frame " + std::to_string(frame) +
+                       " before its screenshot was due; " + options_.screenshot + " was not written");
             exitCode = exitCode != 0 ? exitCode : 1;
         }
         if (options_.benchRender && stats.Count() > 0) {
-            PrintBenchmark(stats, submitStats, swapStats, display, rendererCalls / static_cast<double>(stats.Count()));
+            PrintBenchmark(stats, submitStats, swapStats, display,
+                           rendererCalls / static_cast<double>(stats.Count()));
         }
         for (Overlay* overlay : overlays) {
             overlay->Shutdown();

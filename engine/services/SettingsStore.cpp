@@ -165,8 +165,8 @@ void SettingsStore::Save() {
     try {
         text = document.dump(4) + "\n";
     } catch (const nlohmann::json::exception& e) {
-        Log::Error("cannot save settings to " + file.string() + ": " + ErrorText::FromJsonException(e.what()) +
-                   unsaved);
+        Log::Error("cannot save settings to " + file.string() + ": " +
+                   ErrorText::FromJsonException(e.what()) + unsaved);
         return;
     }
     std::string error;

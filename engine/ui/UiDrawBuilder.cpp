@@ -126,7 +126,8 @@ public:
             return;
         }
         // Laid out once; the effect's copies are the same lines moved.
-        const std::vector<UiTextLine> lines = UiTextLayout::Lines(*font, text.fontSize, text.text, rect.size.x);
+        const std::vector<UiTextLine> lines =
+            UiTextLayout::Lines(*font, text.fontSize, text.text, rect.size.x);
         const Color colour = text.DrawColor();
         const Vec2 d = text.effectDistance;
         if (text.effect != TextEffect::None) {

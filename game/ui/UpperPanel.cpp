@@ -80,8 +80,9 @@ void UpperPanel::SetLevelBar() {
     }
     engine::Image* image = img_progress;
     const float fraction = std::fmod(experience, 1.0f);
-    fillTweener = tweens.To<float>([image] { return image->FillAmount(); },
-                                   [image](float value) { image->SetFillAmount(value); }, fraction, 0.2f)
+    fillTweener = tweens
+                      .To<float>([image] { return image->FillAmount(); },
+                                 [image](float value) { image->SetFillAmount(value); }, fraction, 0.2f)
                       .SetTarget(*image);
 }
 

@@ -50,7 +50,8 @@ void PreStart::GameStarter() {
         CameraController::instance->GameStartMovement();
     }
     if (hud != nullptr && hud->levelbar != nullptr) {
-        const bool levelSystem = RemoteConfigManager::instance == nullptr || RemoteConfigManager::instance->levelSystemActive;
+        const bool levelSystem =
+            RemoteConfigManager::instance == nullptr || RemoteConfigManager::instance->levelSystemActive;
         hud->levelbar->SetActive(levelSystem);
     }
     if (GameManager::TutorialCounter() < 1) {

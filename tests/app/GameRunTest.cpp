@@ -119,7 +119,9 @@ protected:
         }
         return names;
     }
-    static engine::Rigidbody& PlayerBody() { return *Player::instance->Object().GetComponent<engine::Rigidbody>(); }
+    static engine::Rigidbody& PlayerBody() {
+        return *Player::instance->Object().GetComponent<engine::Rigidbody>();
+    }
 
     engine::TempDirectory temp;
     std::unique_ptr<engine::RunSession> session;

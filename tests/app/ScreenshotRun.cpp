@@ -16,7 +16,8 @@ std::string ScreenshotRun::AssetsDir() {
     return engine::Resources::DefaultRoot().string();
 }
 
-std::optional<engine::Picture> ScreenshotRun::Render(const std::filesystem::path& folder, const std::string& arguments) {
+std::optional<engine::Picture> ScreenshotRun::Render(const std::filesystem::path& folder,
+                                                     const std::string& arguments) {
     const auto found = engine::CommandRunner::Run("command -v xvfb-run");
     if (found.status != 0) {
         ADD_FAILURE() << "xvfb-run is missing: run tools/install-deps.sh to install xvfb (CI has it)";
@@ -25,8 +26,9 @@ std::optional<engine::Picture> ScreenshotRun::Render(const std::filesystem::path
     const auto png = folder / "shot.png";
     // Mesa's software renderer may look leaky to a sanitizer it was not built with.
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1080x1920x24\" " +
-                                std::string(STACKFORT_EXECUTABLE) + " --assets " + AssetsDir() + " --seed 5 --data-dir " +
-                                (folder / "run").string() + " --screenshot " + png.string() + " " + arguments + " 2>&1";
+                                std::string(STACKFORT_EXECUTABLE) + " --assets " + AssetsDir() +
+                                " --seed 5 --data-dir " + (folder / "run").string() + " --screenshot " +
+                                png.string() + " " + arguments + " 2>&1";
     const auto started = std::chrono::steady_clock::now();
     const auto run = engine::CommandRunner::Run(command);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -43,7 +45,8 @@ std::optional<engine::Picture> ScreenshotRun::Render(const std::filesystem::path
         ADD_FAILURE() << "cannot read " << png << ": " << stbi_failure_reason() << "\n" << run.text;
         return std::nullopt;
     }
-    engine::Picture image{w, h, std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(w * h * 4))};
+    engine::Picture image{w, h,
+                          std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(w * h * 4))};
     stbi_image_free(pixels);
     return image;
 }
@@ -70,7 +73,8 @@ Rgb ScreenshotRun::Patch(const engine::Picture& image, engine::Vec2 screen, int 
     return Rgb{sum.r / n, sum.g / n, sum.b / n};
 }
 
-int ScreenshotRun::BrightPixels(const engine::Picture& image, engine::Vec2 min, engine::Vec2 max, float luminance) {
+int ScreenshotRun::BrightPixels(const engine::Picture& image, engine::Vec2 min, engine::Vec2 max,
+                                float luminance) {
     int bright = 0;
     for (int sy = static_cast<int>(min.y); sy < static_cast<int>(max.y); ++sy) {
         for (int sx = static_cast<int>(min.x); sx < static_cast<int>(max.x); ++sx) {
@@ -91,7 +95,8 @@ float ScreenshotRun::LuminanceRange(const engine::Picture& image) {
     float high = 0.0f;
     for (int y = 0; y < image.height; y += 37) {
         for (int x = 0; x < image.width; x += 29) {
-            const float l = Patch(image, engine::Vec2(static_cast<float>(x), static_cast<float>(y)), 0).Luminance();
+            const float l =
+                Patch(image, engine::Vec2(static_cast<float>(x), static_cast<float>(y)), 0).Luminance();
             low = std::min(low, l);
             high = std::max(high, l);
         }

@@ -20,12 +20,14 @@ class ScreenshotRun {
 public:
     // `arguments` go to stackfort after the shipped assets, the seed and a data folder under
     // `folder`; the picture, or nothing with the reason recorded as a test failure.
-    static std::optional<engine::Picture> Render(const std::filesystem::path& folder, const std::string& arguments);
+    static std::optional<engine::Picture> Render(const std::filesystem::path& folder,
+                                                 const std::string& arguments);
 
     // The mean colour of a square around a screen point (origin bottom left).
     static Rgb Patch(const engine::Picture& image, engine::Vec2 screen, int radius = 4);
     // How many pixels of a screen rectangle are at least this bright.
-    static int BrightPixels(const engine::Picture& image, engine::Vec2 min, engine::Vec2 max, float luminance);
+    static int BrightPixels(const engine::Picture& image, engine::Vec2 min, engine::Vec2 max,
+                            float luminance);
     // The spread of brightness over the whole picture (0 for a blank one).
     static float LuminanceRange(const engine::Picture& image);
 

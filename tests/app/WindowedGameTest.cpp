@@ -52,8 +52,9 @@ protected:
     std::filesystem::path Script() const { return temp.Path() / "script.jsonl"; }
 
     std::optional<engine::Picture> Shoot(int frame) {
-        return ScreenshotRun::Render(temp.Path(), "--frame-time 0.016666667 --input-script " + Script().string() +
-                                                      " --at-frame " + std::to_string(frame));
+        return ScreenshotRun::Render(temp.Path(), "--frame-time 0.016666667 --input-script " +
+                                                      Script().string() + " --at-frame " +
+                                                      std::to_string(frame));
     }
     // Where the character's shoulders are on screen after `frames` frames of the same run.
     Vec2 CharacterOnScreen(int frames) {
@@ -75,8 +76,8 @@ protected:
         if (Player::instance == nullptr || camera == nullptr) {
             return Vec2(0.0f);
         }
-        const engine::Vec3 s =
-            camera->WorldToScreenPoint(Player::instance->GetTransform().TransformPoint(engine::Vec3(0.18f, 1.28f, 0.0f)));
+        const engine::Vec3 s = camera->WorldToScreenPoint(
+            Player::instance->GetTransform().TransformPoint(engine::Vec3(0.18f, 1.28f, 0.0f)));
         return Vec2(s.x, s.y);
     }
     static ::testing::AssertionResult IsCharacterBlue(const Rgb& c) {
@@ -109,7 +110,8 @@ TEST_F(WindowedGameTest, ThePreStartScreenShowsTheIslandTheHudAndTheCharacter) {
     EXPECT_GT(grass.g, grass.b + 0.15f);
     // The character, in blue, where the camera sees it.
     const Vec2 character = CharacterOnScreen(kPreStartFrame);
-    EXPECT_TRUE(IsCharacterBlue(ScreenshotRun::Patch(*picture, character, 3))) << character.x << ", " << character.y;
+    EXPECT_TRUE(IsCharacterBlue(ScreenshotRun::Patch(*picture, character, 3)))
+        << character.x << ", " << character.y;
 }
 
 TEST_F(WindowedGameTest, TheWalkingCharacterIsSeenWithTheInRunHudAndTheStick) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <sys/wait.h>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Application.h"
@@ -46,8 +46,8 @@ protected:
     }
 
     std::optional<engine::Picture> Render() {
-        return test::ScreenshotRun::Render(temp.Path(), "--scene Scenes/PlatformSample --at-frame " +
-                                                            std::to_string(kFrame));
+        return test::ScreenshotRun::Render(
+            temp.Path(), "--scene Scenes/PlatformSample --at-frame " + std::to_string(kFrame));
     }
     static std::string AssetsDir() { return test::ScreenshotRun::AssetsDir(); }
     static test::Rgb Patch(const engine::Picture& image, engine::Vec2 screen) {
@@ -111,7 +111,8 @@ TEST_F(WindowedSampleTest, PictureShowsTheLitGroundModelsAndShadowsWhereTheCamer
         float worstSun = 2.0f;
         engine::Vec3 litFace{0.0f};
         engine::Vec3 darkFace{0.0f};
-        for (const engine::Vec3 local : {engine::kRight, -engine::kRight, engine::kForward, -engine::kForward}) {
+        for (const engine::Vec3 local :
+             {engine::kRight, -engine::kRight, engine::kForward, -engine::kForward}) {
             const engine::Vec3 normal = t.Rotation() * local;
             const engine::Vec3 centre = t.TransformPoint(local * 0.5f);
             if (glm::dot(normal, eye - centre) <= 0.0f) {
@@ -137,8 +138,9 @@ TEST_F(WindowedSampleTest, PictureShowsTheLitGroundModelsAndShadowsWhereTheCamer
 
     // The HUD: the title's white letters at the top, the yellow button at the bottom right, and the
     // world label's price over the tower where the camera sees it.
-    EXPECT_GT(test::ScreenshotRun::BrightPixels(*picture, engine::Vec2(140, 1760), engine::Vec2(940, 1860), 0.85f),
-              2000);
+    EXPECT_GT(
+        test::ScreenshotRun::BrightPixels(*picture, engine::Vec2(140, 1760), engine::Vec2(940, 1860), 0.85f),
+        2000);
     const test::Rgb button = Patch(*picture, engine::Vec2(865, 155));
     EXPECT_GT(button.r, 0.8f);
     EXPECT_GT(button.g, 0.6f);
@@ -147,7 +149,8 @@ TEST_F(WindowedSampleTest, PictureShowsTheLitGroundModelsAndShadowsWhereTheCamer
         engine::SceneObject* price = world.Find("Tower/Label/Price");
         ASSERT_NE(price, nullptr);
         const engine::Vec2 at = screenOf(price->GetTransform().Position());
-        EXPECT_GT(test::ScreenshotRun::BrightPixels(*picture, at - engine::Vec2(110, 40), at + engine::Vec2(110, 40), 0.85f),
+        EXPECT_GT(test::ScreenshotRun::BrightPixels(*picture, at - engine::Vec2(110, 40),
+                                                    at + engine::Vec2(110, 40), 0.85f),
                   400);
     }
 
@@ -166,12 +169,14 @@ TEST_F(WindowedSampleTest, PictureShowsTheLitGroundModelsAndShadowsWhereTheCamer
 }
 
 TEST_F(WindowedSampleTest, WithoutADisplayTheGameSaysSoInOneLine) {
-    const auto run = engine::CommandRunner::Run("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(STACKFORT_EXECUTABLE) +
-                                                " --data-dir " + (temp.Path() / "run").string() + " 2>&1");
+    const auto run =
+        engine::CommandRunner::Run("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(STACKFORT_EXECUTABLE) +
+                                   " --data-dir " + (temp.Path() / "run").string() + " 2>&1");
     EXPECT_EQ(WEXITSTATUS(run.status), 1);
     EXPECT_EQ(std::count(run.text.begin(), run.text.end(), '\n'), 1) << run.text;
     EXPECT_NE(run.text.find("--headless"), std::string::npos) << run.text;
-    EXPECT_NE(run.text.find("xvfb-run -a -s \"-screen 0 1080x1920x24\" stackfort"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("xvfb-run -a -s \"-screen 0 1080x1920x24\" stackfort"), std::string::npos)
+        << run.text;
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ SceneObject* DemoStressField::Spawn(const SceneObject& prototype, Vec3 position,
     }
     SceneObject& copy = Object().GetWorld()->Instantiate(prototype, &GetTransform());
     copy.GetTransform().SetLocalPosition(position);
-    copy.GetTransform().SetLocalRotation(EulerToQuat(Vec3(0.0f, yawDegrees, 0.0f)) * prototype.GetTransform().LocalRotation());
+    copy.GetTransform().SetLocalRotation(EulerToQuat(Vec3(0.0f, yawDegrees, 0.0f)) *
+                                         prototype.GetTransform().LocalRotation());
     copy.SetActive(true);
     ++spawned_;
     return &copy;
@@ -98,8 +99,10 @@ void DemoStressField::BuildBills() {
             const float angle = Random::Range(0.0f, 6.2831853f);
             const float radius = 0.9f * std::sqrt(Random::Value());
             const float layer = static_cast<float>(b / 6);
-            Spawn(*bill, centre + Vec3(radius * std::cos(angle), kBillStep * (layer + 0.5f), radius * std::sin(angle)),
-                  Random::Range(0.0f, 180.0f));
+            Spawn(
+                *bill,
+                centre + Vec3(radius * std::cos(angle), kBillStep * (layer + 0.5f), radius * std::sin(angle)),
+                Random::Range(0.0f, 180.0f));
         }
     }
 }
@@ -111,8 +114,8 @@ void DemoStressField::BuildTowers() {
     for (int t = 0; t < towers; ++t) {
         const int column = t % columns;
         const int row = t / columns;
-        const float x = -fieldHalfWidth + (2.0f * fieldHalfWidth) * static_cast<float>(column) /
-                                              static_cast<float>(lanes);
+        const float x = -fieldHalfWidth +
+                        (2.0f * fieldHalfWidth) * static_cast<float>(column) / static_cast<float>(lanes);
         const float z = fieldLength * (static_cast<float>(row) + 0.5f) / static_cast<float>(rows);
         Spawn(*tower, Vec3(x, 0.0f, z), 0.0f);
         labelSpots_.push_back(Vec3(x, 3.6f, z));

@@ -21,7 +21,8 @@ class AnimationPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterAnimationTestTypes();
-        engine::Resources::SetRoot(std::filesystem::path(STACKFORT_SOURCE_DIR) / "tests/engine/animation/data");
+        engine::Resources::SetRoot(std::filesystem::path(STACKFORT_SOURCE_DIR) /
+                                   "tests/engine/animation/data");
         arm = &world.CreateObject("Arm", &hero.GetTransform());
         hand = &world.CreateObject("Hand", &arm->GetTransform());
         recorder = &hero.AddComponent<EventRecorder>();

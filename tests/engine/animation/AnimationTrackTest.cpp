@@ -39,7 +39,8 @@ TEST(AnimationTrackTest, RotationsSlerpAlongTheShortWay) {
     const std::vector<AnimationKey<Quat>> keys = {{0.0f, engine::IdentityQuat()}, {1.0f, -quarterTurn}};
     const Quat half = AnimationTrack::Sample(keys, 0.5f);
     EXPECT_NEAR(engine::AngleBetween(half, glm::angleAxis(glm::radians(45.0f), engine::kUp)), 0.0f, 0.05f);
-    EXPECT_NEAR(engine::AngleBetween(AnimationTrack::Sample(keys, 0.25f), engine::IdentityQuat()), 22.5f, 0.05f);
+    EXPECT_NEAR(engine::AngleBetween(AnimationTrack::Sample(keys, 0.25f), engine::IdentityQuat()), 22.5f,
+                0.05f);
     EXPECT_NEAR(engine::AngleBetween(AnimationTrack::Sample(keys, 5.0f), quarterTurn), 0.0f, 0.05f);
 }
 

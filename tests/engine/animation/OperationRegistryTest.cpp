@@ -17,10 +17,8 @@ TEST(OperationRegistryTest, OperationsAreFoundByNameAndPassTheirArgument) {
         engine::OperationArgument argument;
         const char* expected;
     } cases[] = {
-        {"Hit", {"ignored", 4.0f}, "Hit"},
-        {"Say", {"hello", 4.0f}, "hello"},
-        {"Amount", {"", 2.5f}, "Amount 2.500000"},
-        {"Particle", {"", 2.6f}, "Particle 3"},
+        {"Hit", {"ignored", 4.0f}, "Hit"},         {"Say", {"hello", 4.0f}, "hello"},
+        {"Amount", {"", 2.5f}, "Amount 2.500000"}, {"Particle", {"", 2.6f}, "Particle 3"},
         {"Particle", {"", -1.0f}, "Particle -1"},
     };
     for (const auto& c : cases) {

@@ -20,7 +20,9 @@ namespace {
 // Audio fields hold no references; a loader context is needed only to call the codecs.
 class PlainValues : public FieldLoadContext {
 public:
-    void ResolveObject(std::string_view, std::function<void(SceneObject*)> assign) override { assign(nullptr); }
+    void ResolveObject(std::string_view, std::function<void(SceneObject*)> assign) override {
+        assign(nullptr);
+    }
     const SceneObject* LoadTemplate(std::string_view) override { throw FieldError("no templates here"); }
 };
 
@@ -51,8 +53,8 @@ TEST_F(AudioSourceOnSilence, OneShotsOverlapWithGainVolumeTimesScale) {
         float scale;
         float gain;
     };
-    const Case cases[] = {{1.0f, 1.0f, 1.0f}, {0.5f, 0.5f, 0.25f}, {0.8f, 0.0f, 0.0f},
-                          {1.0f, -1.0f, 0.0f}, {2.0f, 0.5f, 0.5f}, {-1.0f, 1.0f, 0.0f}};
+    const Case cases[] = {{1.0f, 1.0f, 1.0f},  {0.5f, 0.5f, 0.25f}, {0.8f, 0.0f, 0.0f},
+                          {1.0f, -1.0f, 0.0f}, {2.0f, 0.5f, 0.5f},  {-1.0f, 1.0f, 0.0f}};
     for (const auto& c : cases) {
         source_->volume = c.volume;
         source_->PlayOneShot(hit_, c.scale);

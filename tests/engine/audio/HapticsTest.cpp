@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-constexpr HapticPattern kAll[] = {HapticPattern::Success,     HapticPattern::LightImpact,
+constexpr HapticPattern kAll[] = {HapticPattern::Success,      HapticPattern::LightImpact,
                                   HapticPattern::MediumImpact, HapticPattern::HeavyImpact,
                                   HapticPattern::RigidImpact,  HapticPattern::SoftImpact};
 

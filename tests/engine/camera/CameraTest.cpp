@@ -18,7 +18,9 @@ protected:
     void SetUp() override { savedScreen_ = Input::ScreenSize(); }
     void TearDown() override { Input::SetScreenSize(savedScreen_); }
 
-    Camera& MakeCamera(const char* name = "Camera") { return world_.CreateObject(name).AddComponent<Camera>(); }
+    Camera& MakeCamera(const char* name = "Camera") {
+        return world_.CreateObject(name).AddComponent<Camera>();
+    }
 
     World world_;
     Vec2 savedScreen_{0.0f};
@@ -81,7 +83,8 @@ TEST_F(CameraTest, ScreenRayRoundTripsThroughWorldToScreen) {
         SCOPED_TRACE(testing::Message() << pixel.x << "," << pixel.y);
         const Ray ray = camera.ScreenPointToRay(pixel);
         EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
-        EXPECT_NEAR(glm::dot(ray.origin - camera.GetTransform().Position(), camera.GetTransform().Forward()), 0.5f, 1e-3f);
+        EXPECT_NEAR(glm::dot(ray.origin - camera.GetTransform().Position(), camera.GetTransform().Forward()),
+                    0.5f, 1e-3f);
         for (float distance : {1.0f, 25.0f, 200.0f}) {
             const Vec3 back = camera.WorldToScreenPoint(ray.GetPoint(distance));
             EXPECT_NEAR(back.x, pixel.x, 0.1f);

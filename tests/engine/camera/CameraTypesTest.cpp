@@ -22,8 +22,9 @@ TEST(CameraTypesTest, RegistersCameraAndRigWithAuthoredFields) {
     vcam.damping = {1, 2, 3};
     const Json saved = rig->FindField("damping")->save(vcam);
     EXPECT_EQ(saved, Json::parse("[1.0, 2.0, 3.0]"));
-    for (const char* name : {"followTarget", "followOffset", "aimTarget", "trackedObjectOffset", "noiseAmplitudeGain",
-                             "noiseFrequencyGain", "priority", "outputCamera", "noiseSeed"}) {
+    for (const char* name :
+         {"followTarget", "followOffset", "aimTarget", "trackedObjectOffset", "noiseAmplitudeGain",
+          "noiseFrequencyGain", "priority", "outputCamera", "noiseSeed"}) {
         EXPECT_NE(rig->FindField(name), nullptr) << name;
     }
     EXPECT_TRUE(rig->FindField("followTarget")->remap);

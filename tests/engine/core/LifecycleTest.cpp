@@ -57,14 +57,16 @@ TEST(Lifecycle, SceneLoadCreatesInHierarchyOrderThenStartsByExecutionOrder) {
     world.AdoptScene(std::move(roots));
 
     // Created and enabled, object by object, depth first; nothing started yet.
-    EXPECT_EQ(log, (Labels{"A:Create", "A:Enable", "A1:Create", "A1:Enable", "A2:Create", "A2:Enable", "B:Create",
-                           "B:Enable"}));
+    EXPECT_EQ(log, (Labels{"A:Create", "A:Enable", "A1:Create", "A1:Enable", "A2:Create", "A2:Enable",
+                           "B:Create", "B:Enable"}));
     log.clear();
     world.Step(0.02);
     EXPECT_EQ(Only(log, "Start"), (Labels{"A1", "B", "A", "A2"}));
     // Every start runs before the first update of anyone.
-    const auto firstUpdate = std::find_if(log.begin(), log.end(), [](auto& e) { return e.find("Update") != std::string::npos; });
-    const auto lastStart = std::find_if(log.rbegin(), log.rend(), [](auto& e) { return e.find("Start") != std::string::npos; });
+    const auto firstUpdate =
+        std::find_if(log.begin(), log.end(), [](auto& e) { return e.find("Update") != std::string::npos; });
+    const auto lastStart =
+        std::find_if(log.rbegin(), log.rend(), [](auto& e) { return e.find("Start") != std::string::npos; });
     EXPECT_LT(lastStart.base() - log.begin(), firstUpdate - log.begin() + 1);
     // Per-frame calls follow execution order too.
     EXPECT_EQ(Only(log, "Update"), (Labels{"A1", "B", "A", "A2"}));

@@ -109,7 +109,8 @@ TEST_F(RoutineTest, NestedRoutineIsAwaited) {
     owner.StartRoutine(owner.Outer());
     EXPECT_EQ(owner.events, (std::vector<std::string>{"outer-start", "inner-start"}));
     Run(1);
-    EXPECT_EQ(owner.events, (std::vector<std::string>{"outer-start", "inner-start", "inner-end", "outer-end"}));
+    EXPECT_EQ(owner.events,
+              (std::vector<std::string>{"outer-start", "inner-start", "inner-end", "outer-end"}));
 }
 
 TEST_F(RoutineTest, StopOneAndStopAll) {
@@ -148,18 +149,27 @@ TEST_P(RoutineOwnerTest, RoutinesFollowTheirOwner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RoutineOwnerTest,
-    ::testing::Values(
-        StopCase{"Deactivated", [](World&, Owner& o) { o.Object().SetActive(false); }, false},
-        StopCase{"ParentDeactivated",
-                 [](World& w, Owner& o) {
-                     SceneObject& parent = w.CreateObject("P");
-                     o.Object().GetTransform().SetParent(&parent.GetTransform());
-                     parent.SetActive(false);
-                 },
-                 false},
-        StopCase{"Destroyed", [](World& w, Owner& o) { w.Destroy(o.Object()); w.Step(0.0); }, false},
-        StopCase{"ComponentDestroyed", [](World& w, Owner& o) { w.Destroy(o); w.Step(0.0); }, false},
-        StopCase{"Disabled", [](World&, Owner& o) { o.SetEnabled(false); }, true}),
+    ::testing::Values(StopCase{"Deactivated", [](World&, Owner& o) { o.Object().SetActive(false); }, false},
+                      StopCase{"ParentDeactivated",
+                               [](World& w, Owner& o) {
+                                   SceneObject& parent = w.CreateObject("P");
+                                   o.Object().GetTransform().SetParent(&parent.GetTransform());
+                                   parent.SetActive(false);
+                               },
+                               false},
+                      StopCase{"Destroyed",
+                               [](World& w, Owner& o) {
+                                   w.Destroy(o.Object());
+                                   w.Step(0.0);
+                               },
+                               false},
+                      StopCase{"ComponentDestroyed",
+                               [](World& w, Owner& o) {
+                                   w.Destroy(o);
+                                   w.Step(0.0);
+                               },
+                               false},
+                      StopCase{"Disabled", [](World&, Owner& o) { o.SetEnabled(false); }, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(RoutineTest, InactiveOwnerCannotStartRoutines) {

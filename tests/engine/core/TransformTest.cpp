@@ -101,8 +101,7 @@ TEST_P(LookRotationTest, ForwardAxisPointsAlongTheGivenDirection) {
 INSTANTIATE_TEST_SUITE_P(Directions, LookRotationTest,
                          ::testing::Values(LookCase{{0, 0, 5}, {0, 0, 1}}, LookCase{{3, 0, 0}, {1, 0, 0}},
                                            LookCase{{0, 0, -1}, {0, 0, -1}}, LookCase{{0, 2, 0}, {0, 1, 0}},
-                                           LookCase{{0, -1, 0}, {0, -1, 0}},
-                                           LookCase{{0, 0, 0}, {0, 0, 1}}));
+                                           LookCase{{0, -1, 0}, {0, -1, 0}}, LookCase{{0, 0, 0}, {0, 0, 1}}));
 
 TEST(Euler, RoundTripsThroughQuaternions) {
     for (Vec3 e : {Vec3(0, 0, 0), Vec3(50, 0, 0), Vec3(0, 270, 0), Vec3(30, 45, 10), Vec3(350, 120, 0)}) {

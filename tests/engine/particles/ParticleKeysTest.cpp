@@ -9,7 +9,9 @@ namespace {
 
 class NoObjects : public FieldLoadContext {
 public:
-    void ResolveObject(std::string_view, std::function<void(SceneObject*)> assign) override { assign(nullptr); }
+    void ResolveObject(std::string_view, std::function<void(SceneObject*)> assign) override {
+        assign(nullptr);
+    }
     const SceneObject* LoadTemplate(std::string_view path) override {
         throw FieldError("no template " + std::string(path));
     }
@@ -22,7 +24,8 @@ struct SizeCase {
 
 TEST(ParticleKeysTest, SizeIsLinearBetweenKeysAndHeldBeyondThem) {
     const std::vector<SizeKey> keys = {{0.2f, 1.0f}, {0.6f, 3.0f}, {0.6f, 5.0f}, {1.0f, 1.0f}};
-    const SizeCase cases[] = {{0.0f, 1.0f}, {0.2f, 1.0f}, {0.4f, 2.0f}, {0.8f, 3.0f}, {1.0f, 1.0f}, {1.5f, 1.0f}};
+    const SizeCase cases[] = {{0.0f, 1.0f}, {0.2f, 1.0f}, {0.4f, 2.0f},
+                              {0.8f, 3.0f}, {1.0f, 1.0f}, {1.5f, 1.0f}};
     for (const SizeCase& c : cases) {
         EXPECT_NEAR(EvaluateSize(keys, c.at), c.expected, 1e-5f) << c.at;
     }
@@ -47,7 +50,8 @@ TEST(ParticleKeysTest, KeysRoundTripThroughJson) {
     EXPECT_EQ(burst.time, 0.5f);
     EXPECT_EQ(burst.count, 12);
     ColorKey colour;
-    FieldCodec<ColorKey>::Load(colour, FieldCodec<ColorKey>::Save({0.25f, Color{0.5f, 0.25f, 1, 0}}), context);
+    FieldCodec<ColorKey>::Load(colour, FieldCodec<ColorKey>::Save({0.25f, Color{0.5f, 0.25f, 1, 0}}),
+                               context);
     EXPECT_EQ(colour.time, 0.25f);
     EXPECT_EQ(colour.color, (Color{0.5f, 0.25f, 1, 0}));
     SizeKey size;
@@ -63,10 +67,8 @@ struct BadKey {
 TEST(ParticleKeysTest, MalformedKeysNameTheProblem) {
     NoObjects context;
     const BadKey bursts[] = {
-        {R"([0.5, 3])", "expected a burst"},
-        {R"({"time": 0.5})", "missing \"count\""},
-        {R"({"time": -1, "count": 3})", "\"time\""},
-        {R"({"time": 1, "count": 2.5})", "\"count\""},
+        {R"([0.5, 3])", "expected a burst"},          {R"({"time": 0.5})", "missing \"count\""},
+        {R"({"time": -1, "count": 3})", "\"time\""},  {R"({"time": 1, "count": 2.5})", "\"count\""},
         {R"({"time": 1, "count": -4})", "\"count\""},
     };
     for (const BadKey& c : bursts) {
@@ -93,7 +95,8 @@ TEST(ParticleKeysTest, MalformedKeysNameTheProblem) {
         }
     }
     ColorKey k;
-    EXPECT_THROW(FieldCodec<ColorKey>::Load(k, Json::parse(R"({"time": 0, "color": [1, 2]})"), context), FieldError);
+    EXPECT_THROW(FieldCodec<ColorKey>::Load(k, Json::parse(R"({"time": 0, "color": [1, 2]})"), context),
+                 FieldError);
 }
 
 }  // namespace

@@ -45,12 +45,11 @@ struct RateCase {
 
 TEST_F(ParticleSystemTest, RateEmitsWholeParticlesAndCarriesFractions) {
     const RateCase cases[] = {
-        {10.0f, 1.0 / 60.0, 63, 10},  // 10.5 due
-        {2.5f, 0.1, 21, 5},           // 5.25
-        {0.5f, 1.0 / 30.0, 100, 1},   // 1.67
-        {1.0f, 1.0 / 60.0, 59, 0},    // 0.98: fractions are not rounded up
-        {1.0f, 1.0 / 60.0, 61, 1},
-        {1000.0f, 0.25, 3, 750},      // several per frame
+        {10.0f, 1.0 / 60.0, 63, 10},                           // 10.5 due
+        {2.5f, 0.1, 21, 5},                                    // 5.25
+        {0.5f, 1.0 / 30.0, 100, 1},                            // 1.67
+        {1.0f, 1.0 / 60.0, 59, 0},                             // 0.98: fractions are not rounded up
+        {1.0f, 1.0 / 60.0, 61, 1},   {1000.0f, 0.25, 3, 750},  // several per frame
     };
     for (const RateCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "rate " << c.rate << " frames " << c.frames);
@@ -181,8 +180,9 @@ struct ShapeCase {
 };
 
 TEST_F(ParticleSystemTest, ShapesKeepBirthPointsAndDirectionsInBounds) {
-    const ShapeCase cases[] = {
-        {ParticleShape::Point, 5.0f, 0.0f}, {ParticleShape::Sphere, 2.0f, 0.0f}, {ParticleShape::Cone, 1.5f, 30.0f}};
+    const ShapeCase cases[] = {{ParticleShape::Point, 5.0f, 0.0f},
+                               {ParticleShape::Sphere, 2.0f, 0.0f},
+                               {ParticleShape::Cone, 1.5f, 30.0f}};
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.shape));
         ParticleSystem& system = MakeSystem();

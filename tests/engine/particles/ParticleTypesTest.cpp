@@ -11,7 +11,9 @@ namespace {
 
 class NoObjects : public FieldLoadContext {
 public:
-    void ResolveObject(std::string_view, std::function<void(SceneObject*)> assign) override { assign(nullptr); }
+    void ResolveObject(std::string_view, std::function<void(SceneObject*)> assign) override {
+        assign(nullptr);
+    }
     const SceneObject* LoadTemplate(std::string_view) override { throw FieldError("no templates"); }
 };
 

@@ -12,10 +12,13 @@
 namespace engine {
 namespace {
 
-Vec3 PositionOf(const TrailVertex& v) { return Vec3(v.position[0], v.position[1], v.position[2]); }
+Vec3 PositionOf(const TrailVertex& v) {
+    return Vec3(v.position[0], v.position[1], v.position[2]);
+}
 
 TEST(TrailMeshBuilderTest, RibbonFacesTheCameraAndNarrowsAndFadesWithAge) {
-    std::deque<TrailPoint> points = {{{0.0f, 0.0f, 0.0f}, 1.0f}, {{1.0f, 0.0f, 0.0f}, 0.5f}, {{2.0f, 0.0f, 0.0f}, 0.0f}};
+    std::deque<TrailPoint> points = {
+        {{0.0f, 0.0f, 0.0f}, 1.0f}, {{1.0f, 0.0f, 0.0f}, 0.5f}, {{2.0f, 0.0f, 0.0f}, 0.0f}};
     TrailStyle style;
     style.lifetime = 1.0f;
     style.startWidth = 0.4f;
@@ -62,7 +65,8 @@ TEST(TrailMeshBuilderTest, SeveralTrailsShareOneMeshAndShortOnesAddNothing) {
     builder.Clear();
     builder.Add({{{0, 0, 0}, 0.2f}, {{0, 0, 0}, 0.1f}, {{0, 5, 0}, 0.0f}}, style, {0, 10, 0});
     for (const TrailVertex& v : builder.Vertices()) {
-        EXPECT_TRUE(std::isfinite(v.position[0]) && std::isfinite(v.position[1]) && std::isfinite(v.position[2]));
+        EXPECT_TRUE(std::isfinite(v.position[0]) && std::isfinite(v.position[1]) &&
+                    std::isfinite(v.position[2]));
     }
 }
 

@@ -16,7 +16,9 @@ MeshInstance Instance(int mesh, float tag, bool casts = true, bool receives = tr
 }
 
 // The tag survives in the packed data as the translation's x (column 3) and the red channel.
-float TagOf(const InstanceData& data) { return data.model[12]; }
+float TagOf(const InstanceData& data) {
+    return data.model[12];
+}
 
 TEST(InstanceBatcherTest, ManyRenderersOfOneMeshMakeOneBatch) {
     InstanceBatcher batcher(6);

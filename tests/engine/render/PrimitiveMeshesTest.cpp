@@ -106,13 +106,13 @@ TEST_P(PrimitiveShapes, SolidsAreClosedAndWoundOutwards) {
 constexpr float kPi = 3.14159265f;
 INSTANTIATE_TEST_SUITE_P(
     All, PrimitiveShapes,
-    ::testing::Values(Shape{"Box", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 1.0f, 0.99999f},
-                      Shape{"Sphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, kPi / 6.0f, 0.75f},
-                      Shape{"Cylinder", {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true, kPi * 0.5f, 0.9f},
-                      Shape{"Cone", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, kPi / 12.0f, 0.9f},
-                      Shape{"Capsule", {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true, kPi * (0.25f + 1.0f / 6.0f),
-                            0.8f},
-                      Shape{"Plane", {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}, false, 0.0f, 0.0f}),
+    ::testing::Values(
+        Shape{"Box", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 1.0f, 0.99999f},
+        Shape{"Sphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, kPi / 6.0f, 0.75f},
+        Shape{"Cylinder", {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true, kPi * 0.5f, 0.9f},
+        Shape{"Cone", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, kPi / 12.0f, 0.9f},
+        Shape{"Capsule", {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true, kPi*(0.25f + 1.0f / 6.0f), 0.8f},
+        Shape{"Plane", {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}, false, 0.0f, 0.0f}),
     [](const ::testing::TestParamInfo<Shape>& param) { return std::string(param.param.name); });
 
 TEST(PrimitiveMeshesTest, PlaneFacesUp) {
@@ -132,7 +132,8 @@ TEST(PrimitiveMeshesTest, NamesAreExactAndUnknownOnesAreNotFound) {
 TEST(PrimitiveMeshesTest, CoarseMeshesHaveFewerTrianglesForCurvedShapes) {
     for (const char* name : {"Sphere", "Cylinder", "Cone", "Capsule"}) {
         const int index = PrimitiveMeshes::IndexOf(name);
-        EXPECT_LT(PrimitiveMeshes::GetCoarse(index).TriangleCount(), PrimitiveMeshes::Get(index).TriangleCount())
+        EXPECT_LT(PrimitiveMeshes::GetCoarse(index).TriangleCount(),
+                  PrimitiveMeshes::Get(index).TriangleCount())
             << name;
     }
 }

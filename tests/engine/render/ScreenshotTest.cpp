@@ -15,8 +15,9 @@ Picture Gradient(int width, int height) {
     Picture image{width, height, {}};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 60),
-                                                 static_cast<std::uint8_t>(200 - x - y), 255});
+            image.rgba.insert(image.rgba.end(),
+                              {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 60),
+                               static_cast<std::uint8_t>(200 - x - y), 255});
         }
     }
     return image;

@@ -76,7 +76,7 @@ TEST_F(WindowEventsTest, OtherButtonsAndTouchSynthesizedMiceAreIgnored) {
 
 TEST_F(WindowEventsTest, OnlyTheFirstFingerDownIsThePointer) {
     events.Handle(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f));
-    events.Handle(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));   // a second finger: ignored
+    events.Handle(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger: ignored
     events.Handle(Finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f));
     events.Handle(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
     events.Handle(Finger(SDL_FINGERUP, 8, 0.8f, 0.8f));
@@ -109,9 +109,10 @@ TEST_F(WindowEventsTest, KeyNamesMapOneToOne) {
         SDL_Keycode code;
         Key key;
     };
-    for (const Case c : {Case{SDLK_a, Key::A}, Case{SDLK_z, Key::Z}, Case{SDLK_0, Key::Num0}, Case{SDLK_9, Key::Num9},
-                         Case{SDLK_SPACE, Key::Space}, Case{SDLK_k, Key::K}, Case{SDLK_F1, Key::F1},
-                         Case{SDLK_F12, Key::F12}, Case{SDLK_ESCAPE, Key::Escape}, Case{SDLK_LEFT, Key::Left}}) {
+    for (const Case c :
+         {Case{SDLK_a, Key::A}, Case{SDLK_z, Key::Z}, Case{SDLK_0, Key::Num0}, Case{SDLK_9, Key::Num9},
+          Case{SDLK_SPACE, Key::Space}, Case{SDLK_k, Key::K}, Case{SDLK_F1, Key::F1},
+          Case{SDLK_F12, Key::F12}, Case{SDLK_ESCAPE, Key::Escape}, Case{SDLK_LEFT, Key::Left}}) {
         EXPECT_EQ(WindowEvents::KeyFromSdl(c.code), c.key) << c.code;
     }
     EXPECT_EQ(WindowEvents::KeyFromSdl(SDLK_LSHIFT), std::nullopt);

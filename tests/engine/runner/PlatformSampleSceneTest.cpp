@@ -51,8 +51,9 @@ protected:
     }
     static int BonusSounds() {
         const auto& played = AudioSystem::Silent()->Played();
-        return static_cast<int>(std::count_if(played.begin(), played.end(),
-                                              [](const SilentBackend::OneShot& s) { return s.clip == "Sounds/bonus"; }));
+        return static_cast<int>(
+            std::count_if(played.begin(), played.end(),
+                          [](const SilentBackend::OneShot& s) { return s.clip == "Sounds/bonus"; }));
     }
 
     TempDirectory temp;

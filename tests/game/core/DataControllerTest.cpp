@@ -14,8 +14,8 @@
 #include "game/core/SaveGameMembers.h"
 #include "tests/game/core/SaveDocumentBuilder.h"
 #include "tests/game/core/SaveFixture.h"
-#include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/game/core/TestRecords.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 
 namespace stackfort::test {
 namespace {

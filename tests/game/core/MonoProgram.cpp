@@ -6,8 +6,8 @@ namespace stackfort::test {
 
 namespace {
 MonoProgram::Output Run(const char* program, const std::string& arguments) {
-    const auto result =
-        engine::CommandRunner::Run(std::string("\"") + SAVE_MONO + "\" \"" + program + "\" " + arguments + " 2>&1");
+    const auto result = engine::CommandRunner::Run(std::string("\"") + SAVE_MONO + "\" \"" + program + "\" " +
+                                                   arguments + " 2>&1");
     return MonoProgram::Output{result.status, result.text};
 }
 }  // namespace

@@ -41,13 +41,13 @@ TEST_P(UIScalerTest, PicksTheReferenceResolutionForTheScreenShapeOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, UIScalerTest,
-                         ::testing::Values(ScreenCase{1080, 1920, {1404, 2496}},   // 1.778
-                                           ScreenCase{1170, 2532, {1242, 2688}},   // 2.164
-                                           ScreenCase{1536, 2048, {2048, 2732}},   // 1.333
-                                           ScreenCase{1000, 1620, {1404, 2496}},   // exactly 1.62
-                                           ScreenCase{1000, 1500, {1920, 3072}},   // 1.5
-                                           ScreenCase{1000, 1800, {1242, 2688}},   // exactly 1.8
-                                           ScreenCase{720, 1600, kAuthored}));     // 2.222
+                         ::testing::Values(ScreenCase{1080, 1920, {1404, 2496}},  // 1.778
+                                           ScreenCase{1170, 2532, {1242, 2688}},  // 2.164
+                                           ScreenCase{1536, 2048, {2048, 2732}},  // 1.333
+                                           ScreenCase{1000, 1620, {1404, 2496}},  // exactly 1.62
+                                           ScreenCase{1000, 1500, {1920, 3072}},  // 1.5
+                                           ScreenCase{1000, 1800, {1242, 2688}},  // exactly 1.8
+                                           ScreenCase{720, 1600, kAuthored}));    // 2.222
 
 TEST(UIScalerSetUp, WithoutACanvasScalerItSaysSo) {
     engine::LogCapture log;

@@ -120,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(Gains, LevelBar,
                                            ExperienceCase{"FiveTowerUpgrades", 0.2f, 5, "2 3", 0.0f},
                                            ExperienceCase{"TwentyKills", 0.05f, 20, "2 3", 0.0f},
                                            ExperienceCase{"TwoAndAHalfBridges", 0.4f, 6, "3 4", 0.4f}),
-                         [](const ::testing::TestParamInfo<ExperienceCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<ExperienceCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(UpperPanelTest, EachGainIsSavedAtOnce) {
     UpperPanel& hud = MakeHud();

@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 using CommandOutput = engine::CommandRunner::Output;
 
 CommandOutput RunInterop(const std::string& arguments) {
-    return engine::CommandRunner::Run(std::string("\"") + NRBF_MONO + "\" \"" + NRBF_INTEROP_PROGRAM + "\" " + arguments);
+    return engine::CommandRunner::Run(std::string("\"") + NRBF_MONO + "\" \"" + NRBF_INTEROP_PROGRAM + "\" " +
+                                      arguments);
 }
 
 std::vector<std::uint8_t> ReadFile(const fs::path& path) {
