@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace engine {
 
@@ -48,9 +49,6 @@ struct TypeInfo {
     const FieldInfo* FindField(std::string_view fieldName) const;
     const OperationInfo* FindOperation(std::string_view operationName) const;
 };
-
-template <class T>
-class TypeBuilder;
 
 // Component classes by name: creates them and reads and writes their fields. Each class
 // registers its data model once, usually in a static Describe(TypeBuilder<T>&):
