@@ -9,8 +9,8 @@
 #include "engine/services/SettingsStore.h"
 #include "game/core/DataController.h"
 #include "game/core/GameManager.h"
-#include "game/core/SaveGameCodec.h"
-#include "game/core/SaveGameJson.h"
+#include "game/save/SaveGameCodec.h"
+#include "game/save/SaveGameJson.h"
 
 namespace stackfort {
 

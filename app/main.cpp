@@ -8,7 +8,7 @@
 #include "engine/runner/HeadlessRunner.h"
 #include "engine/runner/WindowedRunner.h"
 #include "engine/services/Version.h"
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Stackfort: walk the islands, stack the bills, build the towers, hold the line.",

@@ -9,7 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
 #include "engine/runner/EngineComponents.h"
-#include "game/core/CoreRunComponents.h"
+#include "game/core/CoreComponents.h"
 #include "game/core/LevelManager.h"
 #include "game/ui/SceneLoadLayer.h"
 

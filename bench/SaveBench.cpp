@@ -19,8 +19,8 @@
 #include "engine/services/SettingsStore.h"
 #include "game/core/DataController.h"
 #include "game/core/GameManager.h"
-#include "game/core/SaveGameCodec.h"
-#include "game/core/SaveGameMembers.h"
+#include "game/save/SaveGameCodec.h"
+#include "game/save/SaveGameMembers.h"
 
 namespace {
 

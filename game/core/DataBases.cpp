@@ -1,6 +1,6 @@
 #include "game/core/DataBases.h"
 
-#include "game/core/SaveGameJson.h"
+#include "game/save/SaveGameJson.h"
 
 namespace stackfort {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/resources/AssetFields.h"
-#include "game/core/SaveGameData.h"
+#include "game/save/SaveGameData.h"
 
 namespace stackfort {
 

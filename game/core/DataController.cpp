@@ -13,7 +13,7 @@
 #include "engine/services/Log.h"
 #include "game/core/DataBases.h"
 #include "game/core/GameManager.h"
-#include "game/core/SaveGameCodec.h"
+#include "game/save/SaveGameCodec.h"
 
 namespace stackfort {
 

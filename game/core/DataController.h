@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/SaveGameData.h"
+#include "game/save/SaveGameData.h"
 
 namespace stackfort {
 

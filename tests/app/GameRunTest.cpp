@@ -23,7 +23,7 @@
 #include "engine/services/DataDirectory.h"
 #include "engine/services/Log.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/player/FloatingJoystick.h"

@@ -21,9 +21,9 @@
 #include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
 #include "game/core/DataController.h"
-#include "game/core/SaveGameCodec.h"
-#include "game/core/SaveGameJson.h"
-#include "game/core/SaveGameMembers.h"
+#include "game/save/SaveGameCodec.h"
+#include "game/save/SaveGameJson.h"
+#include "game/save/SaveGameMembers.h"
 
 namespace stackfort {
 namespace {

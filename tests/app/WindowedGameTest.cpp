@@ -10,7 +10,7 @@
 #include "engine/runner/RunSession.h"
 #include "engine/services/DataDirectory.h"
 #include "engine/services/Log.h"
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "game/core/LevelManager.h"
 #include "game/player/Player.h"
 #include "tests/app/ScreenshotRun.h"

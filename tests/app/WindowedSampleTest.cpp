@@ -17,7 +17,7 @@
 #include "engine/runner/RunSession.h"
 #include "engine/services/DataDirectory.h"
 #include "engine/services/Log.h"
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "tests/app/ScreenshotRun.h"
 #include "tests/support/CommandRunner.h"
 #include "tests/support/TempDirectory.h"

@@ -10,11 +10,11 @@
 #include "engine/core/Application.h"
 #include "game/core/DataController.h"
 #include "game/core/GameManager.h"
-#include "game/core/SaveGameCodec.h"
-#include "game/core/SaveGameMembers.h"
-#include "tests/game/core/SaveDocumentBuilder.h"
+#include "game/save/SaveGameCodec.h"
+#include "game/save/SaveGameMembers.h"
 #include "tests/game/core/SaveFixture.h"
-#include "tests/game/core/TestRecords.h"
+#include "tests/game/save/SaveDocumentBuilder.h"
+#include "tests/game/save/TestRecords.h"
 #include "tests/support/ScopedFileSizeLimit.h"
 
 namespace stackfort::test {

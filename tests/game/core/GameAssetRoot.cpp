@@ -3,7 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/resources/Resources.h"
 #include "engine/runner/EngineComponents.h"
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "tests/support/TextFile.h"
 
 namespace stackfort::test {

@@ -8,11 +8,11 @@
 #include "engine/core/World.h"
 #include "game/core/DataController.h"
 #include "game/core/GameManager.h"
-#include "game/core/SaveGameCodec.h"
-#include "game/core/SaveGameMembers.h"
-#include "tests/game/core/SaveDocumentBuilder.h"
+#include "game/save/SaveGameCodec.h"
+#include "game/save/SaveGameMembers.h"
 #include "tests/game/core/SaveFixture.h"
-#include "tests/game/core/TestRecords.h"
+#include "tests/game/save/SaveDocumentBuilder.h"
+#include "tests/game/save/TestRecords.h"
 
 namespace stackfort::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/services/LogCapture.h"
 #include "engine/services/SettingsStore.h"
-#include "game/core/SaveGameData.h"
+#include "game/save/SaveGameData.h"
 
 namespace stackfort::test {
 

@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/DataController.h"
-#include "game/core/SaveGameCodec.h"
+#include "game/save/SaveGameCodec.h"
 #include "game/ui/UpperPanel.h"
 #include "tests/game/core/GameAssetRoot.h"
 #include "tests/game/core/SaveFixture.h"

@@ -1,10 +1,10 @@
-#include "tests/game/core/SaveDocumentBuilder.h"
+#include "tests/game/save/SaveDocumentBuilder.h"
 
 #include <stdexcept>
 #include <type_traits>
 
 #include "engine/nrbf/Writer.h"
-#include "game/core/SaveGameMembers.h"
+#include "game/save/SaveGameMembers.h"
 
 namespace stackfort::test {
 

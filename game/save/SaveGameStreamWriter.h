@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/core/SaveGameData.h"
+#include "game/save/SaveGameData.h"
 
 namespace stackfort {
 

@@ -1,4 +1,4 @@
-#include "game/core/SerializableQuaternion.h"
+#include "game/save/SerializableQuaternion.h"
 
 #include "game/util/FloatText.h"
 

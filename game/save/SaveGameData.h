@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/core/SerializableQuaternion.h"
-#include "game/core/SerializableVector3.h"
+#include "game/save/SerializableQuaternion.h"
+#include "game/save/SerializableVector3.h"
 
 namespace stackfort {
 

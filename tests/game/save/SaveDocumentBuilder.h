@@ -8,7 +8,7 @@
 
 #include "engine/nrbf/Document.h"
 #include "engine/nrbf/ListBuilder.h"
-#include "game/core/SaveGameData.h"
+#include "game/save/SaveGameData.h"
 
 namespace stackfort::test {
 

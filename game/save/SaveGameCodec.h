@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/nrbf/Result.h"
-#include "game/core/SaveGameDocumentReader.h"
+#include "game/save/SaveGameDocumentReader.h"
 
 namespace stackfort {
 

@@ -1,7 +1,7 @@
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "game/core/CoreRunComponents.h"
+#include "game/core/CoreComponents.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/islands/IslandComponents.h"

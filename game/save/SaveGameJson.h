@@ -2,7 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/core/SaveGameData.h"
+#include "game/save/SaveGameData.h"
 
 namespace stackfort {
 

@@ -1,4 +1,4 @@
-#include "game/core/SerializableVector3.h"
+#include "game/save/SerializableVector3.h"
 
 #include "game/util/FloatText.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "game/core/SaveGameData.h"
+#include "game/save/SaveGameData.h"
 
 namespace stackfort {
 

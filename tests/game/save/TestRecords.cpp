@@ -1,4 +1,4 @@
-#include "tests/game/core/TestRecords.h"
+#include "tests/game/save/TestRecords.h"
 
 #include <array>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <random>
 #include <type_traits>
 
-#include "game/core/SaveGameMembers.h"
+#include "game/save/SaveGameMembers.h"
 
 namespace stackfort::test {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "game/core/DataController.h"
-#include "game/core/SaveGameCodec.h"
-#include "tests/game/core/MonoProgram.h"
-#include "tests/game/core/TestRecords.h"
+#include "game/save/SaveGameCodec.h"
+#include "tests/game/save/MonoProgram.h"
+#include "tests/game/save/TestRecords.h"
 
 namespace stackfort::test {
 namespace {

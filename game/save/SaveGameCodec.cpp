@@ -1,8 +1,8 @@
-#include "game/core/SaveGameCodec.h"
+#include "game/save/SaveGameCodec.h"
 
 #include "engine/nrbf/Reader.h"
-#include "game/core/SaveGameLayout.h"
-#include "game/core/SaveGameStreamWriter.h"
+#include "game/save/SaveGameLayout.h"
+#include "game/save/SaveGameStreamWriter.h"
 
 namespace stackfort {
 

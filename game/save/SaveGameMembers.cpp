@@ -1,4 +1,4 @@
-#include "game/core/SaveGameMembers.h"
+#include "game/save/SaveGameMembers.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "game/core/SaveGameDocumentReader.h"
+#include "game/save/SaveGameDocumentReader.h"
 
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/nrbf/RecordView.h"
-#include "game/core/SaveGameLayout.h"
+#include "game/save/SaveGameLayout.h"
 
 namespace stackfort {
 

@@ -1,11 +1,11 @@
-#include "game/core/SaveGameStreamWriter.h"
+#include "game/save/SaveGameStreamWriter.h"
 
 #include <array>
 #include <type_traits>
 
 #include "engine/nrbf/ByteWriter.h"
 #include "engine/nrbf/ListBuilder.h"
-#include "game/core/SaveGameLayout.h"
+#include "game/save/SaveGameLayout.h"
 
 namespace stackfort {
 

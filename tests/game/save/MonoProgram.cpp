@@ -1,4 +1,4 @@
-#include "tests/game/core/MonoProgram.h"
+#include "tests/game/save/MonoProgram.h"
 
 #include "tests/support/CommandRunner.h"
 

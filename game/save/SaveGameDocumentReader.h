@@ -3,7 +3,7 @@
 
 #include "engine/nrbf/Document.h"
 #include "engine/nrbf/Result.h"
-#include "game/core/SaveGameMembers.h"
+#include "game/save/SaveGameMembers.h"
 
 namespace stackfort {
 

@@ -7,10 +7,10 @@
 #include "engine/nrbf/GenericList.h"
 #include "engine/nrbf/Writer.h"
 #include "game/core/DataController.h"
-#include "game/core/SaveGameCodec.h"
-#include "game/core/SaveGameMembers.h"
-#include "tests/game/core/SaveDocumentBuilder.h"
-#include "tests/game/core/TestRecords.h"
+#include "game/save/SaveGameCodec.h"
+#include "game/save/SaveGameMembers.h"
+#include "tests/game/save/SaveDocumentBuilder.h"
+#include "tests/game/save/TestRecords.h"
 
 namespace stackfort::test {
 namespace {

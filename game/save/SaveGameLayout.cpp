@@ -1,4 +1,4 @@
-#include "game/core/SaveGameLayout.h"
+#include "game/save/SaveGameLayout.h"
 
 #include "engine/nrbf/GenericList.h"
 

@@ -1,4 +1,4 @@
-#include "game/core/CoreRunComponents.h"
+#include "game/core/CoreComponents.h"
 
 #include "engine/core/EnumNames.h"
 #include "engine/core/TypeRegistry.h"

@@ -1,4 +1,4 @@
-#include "game/core/SaveGameJson.h"
+#include "game/save/SaveGameJson.h"
 
 #include <cmath>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "game/core/SaveGameMembers.h"
+#include "game/save/SaveGameMembers.h"
 #include "game/util/FloatText.h"
 
 namespace stackfort {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/nrbf/ClassInfo.h"
-#include "game/core/SaveGameMembers.h"
+#include "game/save/SaveGameMembers.h"
 
 namespace stackfort {
 
