@@ -18,7 +18,7 @@ namespace {
 void RegisterOnce() {
     static const bool registered = [] {
         engine::EngineComponents::Register();
-        stackfort::CoreRunComponents::Register();
+        stackfort::CoreComponents::Register();
         if (engine::Resources::LoadTemplate(stackfort::LevelManager::kMoneyTemplatePath) == nullptr ||
             engine::Resources::LoadTemplate(stackfort::LevelManager::kDropMoneyTemplatePath) == nullptr) {
             throw std::runtime_error("the bill templates do not load");

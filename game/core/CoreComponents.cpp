@@ -2,12 +2,14 @@
 
 #include "engine/core/EnumNames.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/core/LevelManager.h"
 
 namespace stackfort {
 
-void CoreRunComponents::Register() {
+void CoreComponents::Register() {
     engine::EnumNames<GameState>::Set({
         {"BeforeStart", GameState::BeforeStart},
         {"Normal", GameState::Normal},
@@ -16,7 +18,10 @@ void CoreRunComponents::Register() {
         {"Finish", GameState::Finish},
         {"TutorialPlaying", GameState::TutorialPlaying},
     });
-    engine::TypeRegistry::Instance().Register<LevelManager>();
+    engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+    registry.Register<EventManager>();
+    registry.Register<GameManager>();
+    registry.Register<LevelManager>();
 }
 
 }  // namespace stackfort

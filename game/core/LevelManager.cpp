@@ -12,7 +12,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/core/LevelAssetCreate.h"
 #include "game/core/RunnerSpecs.h"
-#include "game/ui/SceneLoadLayer.h"
+#include "game/core/SceneTransition.h"
 
 namespace stackfort {
 
@@ -66,8 +66,8 @@ void LevelManager::OnCreate() {
 }
 
 void LevelManager::OnStart() {
-    if (SceneLoadLayer::instance != nullptr) {
-        SceneLoadLayer::instance->PlaySceneLoadAnimation(true);
+    if (SceneTransition::current != nullptr) {
+        SceneTransition::current->PlaySceneLoadAnimation(true);
     } else {
         engine::Log::Warning("LevelManager: no SceneLoadLayer in the scene; nothing to uncover");
     }

@@ -33,6 +33,7 @@ void Player::Describe(engine::TypeBuilder<Player>& t) {
 
 void Player::OnCreate() {
     instance = this;
+    current = this;
     rb = GetComponent<engine::Rigidbody>();
     if (!rb) {
         engine::Log::Warning("Player on '" + Object().Path() + "': no Rigidbody; the character cannot move");
@@ -61,6 +62,13 @@ void Player::OnDestroy() {
     if (instance == this) {
         instance = nullptr;
     }
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+engine::Vec3 Player::SubjectPosition() const {
+    return GetTransform().Position();
 }
 
 int Player::SpeedLevel() const {

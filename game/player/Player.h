@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/WeakRef.h"
+#include "game/presentation/CameraSubject.h"
 
 namespace engine {
 class ParticleSystem;
@@ -18,7 +19,7 @@ class FloatingJoystick;
 // least kMinInput, it drives its rigid body at its upgraded speed and turns towards its way;
 // otherwise it stops. Children: index 2 carries the footprint trail, index 3 is the point the
 // camera follows.
-class Player : public engine::ComponentOf<Player> {
+class Player : public engine::ComponentOf<Player>, public CameraSubject {
 public:
     static constexpr const char* kTypeName = "Player";
     static void Describe(engine::TypeBuilder<Player>& t);
@@ -51,6 +52,9 @@ public:
     void OnStart() override;
     void OnFixedUpdate() override;
     void OnDestroy() override;
+
+    engine::Vec3 SubjectPosition() const override;
+    engine::Transform* CameraFollowPoint() const override { return cameraFollower; }
 
 private:
     int SpeedLevel() const;

@@ -8,7 +8,6 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerAnimStates.h"
 #include "game/player/PlayerAnimationController.h"
-#include "game/presentation/CameraController.h"
 
 namespace stackfort {
 
@@ -24,7 +23,6 @@ void PlayerComponents::Register() {
     registry.Register<FloatingJoystick>();
     registry.Register<Player>();
     registry.Register<PlayerAnimationController>();
-    registry.Register<CameraController>();
 }
 
 }  // namespace stackfort

@@ -2,8 +2,8 @@
 
 namespace stackfort {
 
-// Registers the character's components (and the camera rig control) for scenes and
-// templates, with the names of their enumerations. Safe to call more than once.
+// Registers the character's components for scenes and templates, with the names of their
+// enumerations. Safe to call more than once.
 class PlayerComponents {
 public:
     static void Register();

@@ -14,7 +14,7 @@
 #include "engine/tween/RotateMode.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/LevelManager.h"
-#include "game/player/Player.h"
+#include "game/presentation/CameraSubject.h"
 
 namespace stackfort {
 
@@ -63,19 +63,19 @@ void CameraController::GameStartMovement() {
     if (!HasRig("GameStartMovement")) {
         return;
     }
-    Player* player = Player::instance;
-    if (player == nullptr) {
+    const CameraSubject* character = CameraSubject::current;
+    if (character == nullptr) {
         engine::Log::Error("CameraController: GameStartMovement found no character to move over");
         return;
     }
     ChangeFieldOfView(kStartFieldOfView, kStartDuration, false);
     ChangeRealRot(kStartEuler, kStartDuration);
     engine::Transform& rig = GetTransform();
-    const engine::Vec3 goal = player->GetTransform().Position() + kStartOffset;
-    engine::WeakRef<Player> mover = player;
-    Tweens()->Move(rig, goal, kStartDuration).OnComplete([this, mover] {
-        if (const Player* character = mover.Get()) {
-            ChangeTarget(character->cameraFollower);
+    const engine::Vec3 goal = character->SubjectPosition() + kStartOffset;
+    Tweens()->Move(rig, goal, kStartDuration).OnComplete([this, character] {
+        // Only the character the move started over, if it is still there.
+        if (CameraSubject::current == character) {
+            ChangeTarget(character->CameraFollowPoint());
         }
         LevelManager::gameState = GameState::Normal;
         engine::VirtualCamera* camera = vCam;

@@ -2,8 +2,8 @@
 
 namespace stackfort {
 
-// Registers the presentation components (sound owner) and enumerations for scene loading.
-// Safe to call more than once.
+// Registers the presentation components (camera rig, sound owner, analytics) and enumerations
+// for scene loading. Safe to call more than once.
 class PresentationComponents {
 public:
     static void Register();

@@ -16,6 +16,7 @@ void SceneLoadLayer::Describe(engine::TypeBuilder<SceneLoadLayer>& t) {
 
 void SceneLoadLayer::OnCreate() {
     instance = this;
+    current = this;
     if (Object().ChildCount() == 0) {
         engine::Log::Error("SceneLoadLayer on \"" + Object().Path() +
                            "\" has no child: its first child must be the transition image");
@@ -28,6 +29,9 @@ void SceneLoadLayer::OnDestroy() {
     transition.Kill();
     if (instance == this) {
         instance = nullptr;
+    }
+    if (current == this) {
+        current = nullptr;
     }
 }
 

@@ -5,7 +5,6 @@
 #include "game/ui/SceneLoadLayer.h"
 #include "game/ui/UIScaler.h"
 #include "game/ui/UpperPanel.h"
-#include "game/upgrades/PreStart.h"
 
 namespace stackfort {
 
@@ -15,7 +14,6 @@ void UiComponents::Register() {
     registry.Register<LoadingScreen>();
     registry.Register<UIScaler>();
     registry.Register<UpperPanel>();
-    registry.Register<PreStart>();
 }
 
 }  // namespace stackfort

@@ -18,6 +18,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerComponents.h"
 #include "game/presentation/CameraController.h"
+#include "game/presentation/PresentationComponents.h"
 #include "tests/support/CommandRunner.h"
 #include "tests/support/TempDirectory.h"
 
@@ -44,6 +45,7 @@ class CameraControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayerComponents::Register();
+        PresentationComponents::Register();
         saved = DataController::gameData;
         DataController::gameData.playerUpgradeLevels = MakeList<std::int32_t>({0, 0, 0});
         LevelManager::gameState = GameState::BeforeStart;

@@ -1,0 +1,7 @@
+#include "game/core/SceneTransition.h"
+
+namespace stackfort {
+
+SceneTransition* SceneTransition::current = nullptr;
+
+}  // namespace stackfort

@@ -1,0 +1,7 @@
+#include "game/presentation/CameraSubject.h"
+
+namespace stackfort {
+
+CameraSubject* CameraSubject::current = nullptr;
+
+}  // namespace stackfort

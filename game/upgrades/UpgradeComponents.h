@@ -1,0 +1,12 @@
+#pragma once
+
+namespace stackfort {
+
+// Registers the upgrade components (the pre-start screen) for scene loading. Safe to call more
+// than once.
+class UpgradeComponents {
+public:
+    static void Register();
+};
+
+}  // namespace stackfort
