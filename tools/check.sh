@@ -8,3 +8,6 @@ tools/install-deps.sh
 # Every C++ file in the project's clang-format style (clang-format 14, see .clang-format).
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 echo "check: formatting passes"
+
+# Every #include of engine/ or game/ code along the README's direction of dependencies.
+tools/check-includes.py
