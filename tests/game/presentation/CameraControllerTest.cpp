@@ -136,6 +136,15 @@ TEST_F(CameraControllerTest, TheTargetIsWhereTheCharacterStoodAtTheStart) {
     ExpectNear(Rig().Position(), {4.0f, 18.0f, -3.0f}, 0.01f, "end position");
 }
 
+TEST_F(CameraControllerTest, ACharacterGoneDuringTheMoveIsNotFollowed) {
+    controller->GameStartMovement();
+    Run(0.5f);
+    world.Destroy(player->Object());
+    Run(1.2f);
+    EXPECT_EQ(vcam->followTarget, nullptr);
+    EXPECT_EQ(LevelManager::gameState, GameState::Normal) << "the move still ends the opening";
+}
+
 TEST_F(CameraControllerTest, LensAndOffsetTweensAddToTheValueAtTheCall) {
     vcam->fieldOfView = 60.0f;
     vcam->followOffset = {1.0f, 2.0f, 3.0f};
