@@ -33,7 +33,7 @@ void Player::Describe(engine::TypeBuilder<Player>& t) {
 
 void Player::OnCreate() {
     instance = this;
-    current = this;
+    CameraSubject::current = this;
     rb = GetComponent<engine::Rigidbody>();
     if (!rb) {
         engine::Log::Warning("Player on '" + Object().Path() + "': no Rigidbody; the character cannot move");
@@ -62,8 +62,8 @@ void Player::OnDestroy() {
     if (instance == this) {
         instance = nullptr;
     }
-    if (current == this) {
-        current = nullptr;
+    if (CameraSubject::current == this) {
+        CameraSubject::current = nullptr;
     }
 }
 

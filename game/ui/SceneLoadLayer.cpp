@@ -16,7 +16,7 @@ void SceneLoadLayer::Describe(engine::TypeBuilder<SceneLoadLayer>& t) {
 
 void SceneLoadLayer::OnCreate() {
     instance = this;
-    current = this;
+    SceneTransition::current = this;
     if (Object().ChildCount() == 0) {
         engine::Log::Error("SceneLoadLayer on \"" + Object().Path() +
                            "\" has no child: its first child must be the transition image");
@@ -30,8 +30,8 @@ void SceneLoadLayer::OnDestroy() {
     if (instance == this) {
         instance = nullptr;
     }
-    if (current == this) {
-        current = nullptr;
+    if (SceneTransition::current == this) {
+        SceneTransition::current = nullptr;
     }
 }
 
