@@ -11,3 +11,7 @@ echo "check: formatting passes"
 
 # Every #include of engine/ or game/ code along the README's direction of dependencies.
 tools/check-includes.py
+
+# Every JSON file in the layout of tools/json-format.py (Syntax.json is broken on purpose).
+git ls-files -z '*.json' ':!tests/engine/resources/data/Broken/Syntax.json' | xargs -0 python3 tools/json-format.py --check
+echo "check: JSON layout passes"

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang-format
+  build-essential cmake pkg-config clang-format python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libepoxy-dev libimgui-dev libglm-dev libbullet-dev libopenal-dev
   nlohmann-json3-dev libcli11-dev libstb-dev libtweeny-dev fonts-dejavu-core
