@@ -113,16 +113,44 @@ void NodeBuilder::AddComponents(SceneObject& object, const Json& node, const Poi
         const Json& entry = (*list)[i];
         const Pointer here = at / "components" / i;
         shape_.ExpectObject(entry, here, "a component");
-        shape_.AllowKeys(entry, here, {"type", "enabled", "fields"});
+        shape_.AllowKeys(entry, here, {"type", "style", "enabled", "fields"});
         const TypeInfo& type = FindType(entry, "type", here);
         Component& component = object.AddComponent(type.create());
         bool enabled = true;
         if (shape_.Read(entry, "enabled", here, enabled)) {
             component.SetEnabled(enabled);
         }
-        if (const auto fields = entry.find("fields"); fields != entry.end()) {
-            LoadFields(component, type, *fields, here / "fields");
+        LoadStyleAndFields(component, type, entry, here);
+    }
+}
+
+void NodeBuilder::LoadStyleAndFields(Component& component, const TypeInfo& type, const Json& entry,
+                                     const Pointer& at) {
+    // The style first, so that the fields written beside it win.
+    if (entry.contains("style")) {
+        const std::string stylePath = shape_.Require<std::string>(entry, "style", at);
+        Json style;
+        std::string styleFile;
+        try {
+            style = Resources::ReadJson(stylePath);
+            styleFile = Resources::FileFor(stylePath, ".json").string();
+        } catch (const ResourceError& e) {
+            shape_.Fail(at / "style", e.what());
         }
+        const JsonShape styleShape(styleFile);
+        const Pointer root;
+        styleShape.ExpectObject(style, root, "a component style");
+        styleShape.AllowKeys(style, root, {"type", "fields"});
+        const std::string styleType = styleShape.Require<std::string>(style, "type", root);
+        if (styleType != type.name) {
+            shape_.Fail(at / "style", "style '" + stylePath + "' is for " + styleType + ", not " + type.name);
+        }
+        if (const auto fields = style.find("fields"); fields != style.end()) {
+            LoadFields(styleShape, component, type, *fields, root / "fields");
+        }
+    }
+    if (const auto fields = entry.find("fields"); fields != entry.end()) {
+        LoadFields(shape_, component, type, *fields, at / "fields");
     }
 }
 
@@ -137,27 +165,27 @@ void NodeBuilder::AddChildren(SceneObject& object, const Json& node, const Point
     }
 }
 
-void NodeBuilder::LoadFields(Component& component, const TypeInfo& type, const Json& fields,
-                             const Pointer& at) {
-    shape_.ExpectObject(fields, at, "field values by name");
+void NodeBuilder::LoadFields(const JsonShape& shape, Component& component, const TypeInfo& type,
+                             const Json& fields, const Pointer& at) {
+    shape.ExpectObject(fields, at, "field values by name");
     for (const auto& [name, value] : fields.items()) {
         const Pointer here = at / name;
         const FieldInfo* field = type.FindField(name);
         if (field == nullptr) {
-            shape_.Fail(
+            shape.Fail(
                 here, "unknown field '" + name + "' of " + type.name + " (fields: " + FieldNames(type) + ")");
         }
         if (!field->load) {
-            shape_.Fail(here, "field '" + name + "' of " + type.name + " is read-only");
+            shape.Fail(here, "field '" + name + "' of " + type.name + " is read-only");
         }
         context_.BeginField(component, *field, value, here.to_string());
         try {
             field->load(component, value, context_);
         } catch (const FieldError& e) {
-            shape_.FailField(here, e);
+            shape.FailField(here, e);
         } catch (const std::exception& e) {
             // A game type's own codec that failed in its own way.
-            shape_.Fail(here, e.what());
+            shape.Fail(here, e.what());
         }
     }
 }
@@ -167,7 +195,7 @@ void NodeBuilder::ApplyOverride(SceneObject& instance, const std::string& templa
     shape_.ExpectObject(entry, at, "an override");
     shape_.AllowKeys(entry, at,
                      {"path", "name", "tag", "layer", "active", "position", "rotation", "scale", "component",
-                      "enabled", "fields"});
+                      "enabled", "style", "fields"});
     const std::string path = shape_.Require<std::string>(entry, "path", at);
     Transform* found = instance.GetTransform().Find(path);
     if (found == nullptr) {
@@ -176,7 +204,7 @@ void NodeBuilder::ApplyOverride(SceneObject& instance, const std::string& templa
     SceneObject& target = found->Object();
     ApplyObjectKeys(target, entry, at);
     if (!entry.contains("component")) {
-        for (const char* key : {"enabled", "fields"}) {
+        for (const char* key : {"enabled", "style", "fields"}) {
             if (entry.contains(key)) {
                 shape_.Fail(at / key, std::string("\"") + key + "\" needs a \"component\" to apply to");
             }
@@ -193,9 +221,7 @@ void NodeBuilder::ApplyOverride(SceneObject& instance, const std::string& templa
     if (shape_.Read(entry, "enabled", at, enabled)) {
         component->SetEnabled(enabled);
     }
-    if (const auto fields = entry.find("fields"); fields != entry.end()) {
-        LoadFields(*component, type, *fields, at / "fields");
-    }
+    LoadStyleAndFields(*component, type, entry, at);
 }
 
 }  // namespace engine

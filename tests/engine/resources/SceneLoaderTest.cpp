@@ -139,6 +139,18 @@ const BadInput kBadInputs[] = {
     {"override with a bad value",
      R"({"objects": [{"template": "Prefabs/Gun", "overrides": [{"path": "", "component": "Mover", "fields": {"speed": []}}]}]})",
      "/objects/0/overrides/0/fields/speed", "expected a number"},
+    {"missing style",
+     R"({"objects": [{"name": "A", "components": [{"type": "Mover", "style": "Styles/Nope"}]}]})",
+     "/objects/0/components/0/style", "no resource 'Styles/Nope'"},
+    {"style not a string",
+     R"({"objects": [{"name": "A", "components": [{"type": "Mover", "style": {"speed": 1}}]}]})",
+     "/objects/0/components/0/style", "expected a string"},
+    {"style of another class",
+     R"({"objects": [{"name": "A", "components": [{"type": "Mover", "style": "Styles/Tracking"}]}]})",
+     "/objects/0/components/0/style", "style 'Styles/Tracking' is for Tracker, not Mover"},
+    {"override style without a component",
+     R"({"objects": [{"template": "Prefabs/Gun", "overrides": [{"path": "", "style": "Styles/Fast"}]}]})",
+     "/objects/0/overrides/0/style", "needs a \"component\""},
     {"override reference to nothing",
      R"({"objects": [{"template": "Prefabs/Gun", "overrides": [{"path": "", "component": "Mover", "fields": {"target": "Barrel"}}]}]})",
      "/objects/0/overrides/0/fields/target", "no object at path 'Barrel'"},
@@ -155,6 +167,44 @@ TEST_F(SceneLoaderTest, EachKindOfBadInputIsReportedWhereItIs) {
             EXPECT_EQ(e.Pointer(), c.pointer) << e.what();
             EXPECT_NE(e.Problem().find(c.problem), std::string::npos) << e.what();
         }
+    }
+}
+
+TEST_F(SceneLoaderTest, AStyleGivesItsValuesAndTheFieldsBesideItWin) {
+    // "fields" comes first in the text: the style still loads before it.
+    const auto scene = engine::SceneLoader::Build(Json::parse(R"({
+        "objects": [
+          {"name": "Own", "components": [{"fields": {"label": "own", "count": 2}, "type": "Mover", "style": "Styles/Fast"}]},
+          {"name": "Plain", "components": [{"type": "Mover", "style": "Styles/Fast"}]},
+          {"template": "Prefabs/Gun", "name": "G", "overrides": [
+            {"path": "", "component": "Mover", "style": "Styles/Fast", "fields": {"speed": 9}}]}
+        ]})"),
+                                                  "inline.json");
+    const Mover& own = Need(scene.roots[0]->GetComponent<Mover>());
+    EXPECT_EQ(own.label, "own");
+    EXPECT_EQ(own.count, 2);
+    EXPECT_EQ(own.speed, 7.0f);
+    EXPECT_EQ(own.mode, Mode::Patrol);
+    const Mover& plain = Need(scene.roots[1]->GetComponent<Mover>());
+    EXPECT_EQ(plain.label, "fast");
+    EXPECT_EQ(plain.speed, 7.0f);
+    // On a template's component the style changes only the fields it names.
+    const Mover& gun = Need(scene.roots[2]->GetComponent<Mover>());
+    EXPECT_EQ(gun.speed, 9.0f);
+    EXPECT_EQ(gun.label, "fast");
+    EXPECT_EQ(gun.target, &scene.roots[2]->Child(0));
+}
+
+TEST_F(SceneLoaderTest, ABadValueInAStyleNamesTheStyleFile) {
+    try {
+        engine::SceneLoader::Build(Json::parse(R"({"objects": [{"name": "A", "components": [
+            {"type": "Mover", "style": "Styles/BadValue"}]}]})"),
+                                   "inline.json");
+        ADD_FAILURE() << "expected a ResourceError";
+    } catch (const engine::ResourceError& e) {
+        EXPECT_EQ(std::filesystem::path(e.File()), DataDir() / "Styles/BadValue.json") << e.what();
+        EXPECT_EQ(e.Pointer(), "/fields/speed") << e.what();
+        EXPECT_NE(e.Problem().find("expected a number"), std::string::npos) << e.what();
     }
 }
 
