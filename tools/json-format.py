@@ -6,11 +6,13 @@ Layout: two-space indent; an array or object goes on one line when that line fit
 columns (the C++ column limit), otherwise one item a line; keys keep their order; strings stay UTF-8.
 
 Numbers: integers are written as they are. Every non-integer number the game reads from its
-assets is read as a double and then narrowed to a single-precision float (FieldCodec's
-ReadFloat and the loaders built on it), so a number is written as the shortest decimal that
-narrows to the same float: 1.2000000000000002 becomes 1.2, while 1.2 and 0.85 stay as typed.
-What the game reads is unchanged by construction; a value whose float does not exist (out of
-float range) is kept as it is, for the loader to report.
+JSON assets is parsed as a double and then narrowed to a single-precision float (FieldCodec's
+ReadFloat, which every field and animation key goes through, and the curve tangents), so a number is
+written as the shortest decimal that narrows to the same float, the rule the scene dump uses
+too: 1.2000000000000002 becomes 1.2, while 1.2 and 0.85 stay as typed. What the game reads is
+unchanged by construction. A value beyond float range is kept as it is, for the loader to
+report. (Save-file JSON and input scripts are read as doubles; they are not assets and this
+tool is not for them.)
 
 Usage: json-format.py FILE...           rewrite the files in place
        json-format.py --check FILE...   list the files that would change and fail
