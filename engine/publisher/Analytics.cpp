@@ -34,7 +34,7 @@ Analytics::~Analytics() {
     Shutdown();
 }
 
-Analytics& Analytics::Shared() {
+Analytics& Analytics::Instance() {
     // What is queued when the process exits is written by this guard. The client itself is never
     // destroyed, so that code running later in static destruction can still call it safely
     // (though what it sends then may not reach the file).

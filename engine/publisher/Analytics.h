@@ -28,7 +28,7 @@ namespace engine {
 // so readers see it at once (there is no sync to the disk). The game sends a few events a
 // minute, so the queue has no bound. Shutdown writes everything still queued and stops the
 // thread; the runner calls it on exit, the destructor does it too, and so does the exit of the
-// process for Shared().
+// process for Instance().
 //
 // When a file cannot be written (a folder in the way, disk full), one error names it and the
 // reason; later events for that file are dropped, and Shutdown logs how many. Safe to call
@@ -42,7 +42,7 @@ public:
     Analytics& operator=(const Analytics&) = delete;
 
     // The process-wide client the game sends through.
-    static Analytics& Shared();
+    static Analytics& Instance();
 
     // Sends later events to `file` (those sent before keep theirs); a relative path is taken
     // relative to the current folder now. An empty path goes back to analytics.jsonl in the

@@ -36,7 +36,7 @@ RemoteConfig::RemoteConfig(std::filesystem::path file) {
     Configure(file);
 }
 
-RemoteConfig& RemoteConfig::Shared() {
+RemoteConfig& RemoteConfig::Instance() {
     // Never destroyed, so that code running during static destruction can still look up.
     static RemoteConfig* shared = new RemoteConfig;
     return *shared;

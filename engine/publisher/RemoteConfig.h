@@ -34,7 +34,7 @@ public:
     RemoteConfig& operator=(const RemoteConfig&) = delete;
 
     // The process-wide client the game reads.
-    static RemoteConfig& Shared();
+    static RemoteConfig& Instance();
 
     // Reads `file` from the next Refresh on; a relative path is taken relative to the current
     // folder now. An empty path goes back to remote-config.json in the data directory. Until

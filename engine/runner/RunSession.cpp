@@ -28,7 +28,7 @@ RunSession::~RunSession() {
     physics_.reset();
     world_.reset();
     // Every event of the run is in the file before the process goes on.
-    Analytics::Shared().Shutdown();
+    Analytics::Instance().Shutdown();
     if (settings_ != nullptr) {
         SettingsStore::SetCurrent(nullptr);
         settings_.reset();
@@ -57,8 +57,8 @@ bool RunSession::SetUpServices(AudioMode audio, bool hapticsDevice) {
     if (!options_.assetsDir.empty()) {
         Resources::SetRoot(options_.assetsDir);
     }
-    RemoteConfig::Shared().Configure(options_.remoteConfig);
-    Analytics::Shared().Configure(options_.analytics);
+    RemoteConfig::Instance().Configure(options_.remoteConfig);
+    Analytics::Instance().Configure(options_.analytics);
     AudioSystem::Start(audio);
     Haptics::SetDeviceEnabled(hapticsDevice);
     Input::Reset();

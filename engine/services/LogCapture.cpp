@@ -15,21 +15,21 @@ LogCapture::~LogCapture() {
 }
 
 bool LogCapture::Contains(std::string_view text) const {
-    std::lock_guard lock(mutex);
-    return std::any_of(lines.begin(), lines.end(),
+    std::lock_guard lock(mutex_);
+    return std::any_of(lines_.begin(), lines_.end(),
                        [&](const LogLine& line) { return line.text.find(text) != std::string::npos; });
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
-    std::lock_guard lock(mutex);
-    return std::any_of(lines.begin(), lines.end(), [&](const LogLine& line) {
+    std::lock_guard lock(mutex_);
+    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& line) {
         return line.level == level && line.text.find(text) != std::string::npos;
     });
 }
 
 void LogCapture::Record(LogLevel level, std::string_view text) {
-    std::lock_guard lock(mutex);
-    lines.push_back(LogLine{level, std::string(text)});
+    std::lock_guard lock(mutex_);
+    lines_.push_back(LogLine{level, std::string(text)});
 }
 
 }  // namespace engine

@@ -21,14 +21,14 @@ public:
     bool Contains(LogLevel level, std::string_view text) const;
 
     // Read it only when no other thread is still logging.
-    const std::vector<LogLine>& Lines() const { return lines; }
+    const std::vector<LogLine>& Lines() const { return lines_; }
 
 private:
     friend class Log;
     void Record(LogLevel level, std::string_view text);
 
-    mutable std::mutex mutex;
-    std::vector<LogLine> lines;
+    mutable std::mutex mutex_;
+    std::vector<LogLine> lines_;
 };
 
 }  // namespace engine

@@ -19,12 +19,12 @@ RandomSource::RandomSource(uint64_t initialSeed) {
 }
 
 void RandomSource::Seed(uint64_t newSeed) {
-    seed = newSeed;
-    engine.seed(newSeed);
+    seed_ = newSeed;
+    engine_.seed(newSeed);
 }
 
 float RandomSource::Range(float min, float max) {
-    return RangeFromBits(min, max, engine());
+    return RangeFromBits(min, max, engine_());
 }
 
 int RandomSource::Range(int min, int maxExclusive) {
@@ -34,15 +34,15 @@ int RandomSource::Range(int min, int maxExclusive) {
     const uint64_t span = static_cast<uint64_t>(int64_t{maxExclusive} - int64_t{min});
     // Drop the lowest 2^64 mod span values so that every result is equally likely.
     const uint64_t rejectBelow = (0 - span) % span;
-    uint64_t bits = engine();
+    uint64_t bits = engine_();
     while (bits < rejectBelow) {
-        bits = engine();
+        bits = engine_();
     }
     return static_cast<int>(int64_t{min} + static_cast<int64_t>(bits % span));
 }
 
 float RandomSource::Value() {
-    return RangeFromBits(0.0f, 1.0f, engine());
+    return RangeFromBits(0.0f, 1.0f, engine_());
 }
 
 float RandomSource::RangeFromBits(float min, float max, uint64_t bits) {

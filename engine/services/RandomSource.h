@@ -14,7 +14,7 @@ public:
     explicit RandomSource(uint64_t seed);
 
     void Seed(uint64_t seed);
-    uint64_t CurrentSeed() const { return seed; }
+    uint64_t CurrentSeed() const { return seed_; }
 
     // Uniform between `min` and `max`, both included; min > max works the same way round.
     float Range(float min, float max);
@@ -28,8 +28,8 @@ public:
     static uint64_t SeedFromDevice();
 
 private:
-    uint64_t seed = 0;
-    std::mt19937_64 engine;
+    uint64_t seed_ = 0;
+    std::mt19937_64 engine_;
 };
 
 }  // namespace engine

@@ -48,26 +48,26 @@ std::string Joined(const std::vector<std::string>& parts) {
 
 SettingsStore::SettingsStore() = default;
 
-SettingsStore::SettingsStore(std::filesystem::path backingFile) : file(std::move(backingFile)) {
+SettingsStore::SettingsStore(std::filesystem::path backingFile) : file_(std::move(backingFile)) {
     Load();
 }
 
 bool SettingsStore::HasKey(const std::string& key) const {
-    return values.contains(key);
+    return values_.contains(key);
 }
 
 int32_t SettingsStore::GetInt(const std::string& key, int32_t fallback) const {
-    const auto found = values.find(key);
-    return found == values.end() ? fallback : found->second;
+    const auto found = values_.find(key);
+    return found == values_.end() ? fallback : found->second;
 }
 
 void SettingsStore::SetInt(const std::string& key, int32_t value) {
-    values[key] = value;
+    values_[key] = value;
     Save();
 }
 
 void SettingsStore::DeleteAll() {
-    values.clear();
+    values_.clear();
     Save();
 }
 
@@ -90,12 +90,12 @@ void SettingsStore::SetCurrent(SettingsStore* store) {
 
 void SettingsStore::Load() {
     std::error_code ec;
-    const bool exists = std::filesystem::exists(file, ec);
+    const bool exists = std::filesystem::exists(file_, ec);
     if (!exists && !ec) {
         return;  // first launch
     }
     std::string readError;
-    const auto bytes = ec ? std::nullopt : AtomicFile::ReadAll(file, &readError);
+    const auto bytes = ec ? std::nullopt : AtomicFile::ReadAll(file_, &readError);
     if (!bytes) {
         SetAside(ec ? "cannot examine it: " + ec.message() : readError);
         return;
@@ -106,7 +106,7 @@ void SettingsStore::Load() {
         return;
     }
     SetAside(Joined(problems));
-    if (!values.empty() && mayWrite) {
+    if (!values_.empty() && mayWrite_) {
         Save();
     }
 }
@@ -124,7 +124,7 @@ std::vector<std::string> SettingsStore::Parse(std::string_view text) {
     std::vector<std::string> problems;
     for (const auto& [key, value] : document.items()) {
         if (FitsInt32(value)) {
-            values[key] = static_cast<int32_t>(value.get<int64_t>());
+            values_[key] = static_cast<int32_t>(value.get<int64_t>());
         } else {
             problems.push_back("key \"" + key + "\" holds " + ErrorText::Shortened(value.dump()) +
                                ", not a 32-bit integer");
@@ -134,43 +134,43 @@ std::vector<std::string> SettingsStore::Parse(std::string_view text) {
 }
 
 void SettingsStore::SetAside(const std::string& problem) {
-    const std::string name = file.string();
+    const std::string name = file_.string();
     std::string moveError;
-    const std::filesystem::path aside = AtomicFile::MoveAside(file, "damaged", &moveError);
+    const std::filesystem::path aside = AtomicFile::MoveAside(file_, "damaged", &moveError);
     if (aside.empty()) {
-        mayWrite = false;
+        mayWrite_ = false;
         Log::Error("settings file " + name + " is damaged (" + problem + ") and could not be moved aside (" +
                    moveError + "); settings will not be saved this run, so the file stays as it is");
         return;
     }
     Log::Error("settings file " + name + " is damaged (" + problem + "); moved it to " + aside.string() +
-               ", " + KeptText(values.size()));
+               ", " + KeptText(values_.size()));
 }
 
 void SettingsStore::Save() {
-    if (file.empty()) {
+    if (file_.empty()) {
         return;
     }
     const std::string unsaved = "; the settings are kept in memory only";
-    if (!mayWrite) {
-        Log::Error("not saving settings to " + file.string() +
+    if (!mayWrite_) {
+        Log::Error("not saving settings to " + file_.string() +
                    ": the damaged file there could not be moved aside" + unsaved);
         return;
     }
     nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : values) {
+    for (const auto& [key, value] : values_) {
         document[key] = value;
     }
     std::string text;
     try {
         text = document.dump(4) + "\n";
     } catch (const nlohmann::json::exception& e) {
-        Log::Error("cannot save settings to " + file.string() + ": " +
+        Log::Error("cannot save settings to " + file_.string() + ": " +
                    ErrorText::FromJsonException(e.what()) + unsaved);
         return;
     }
     std::string error;
-    if (!AtomicFile::Write(file, text, &error)) {
+    if (!AtomicFile::Write(file_, text, &error)) {
         Log::Error("cannot save settings: " + error + unsaved);
     }
 }

@@ -29,7 +29,7 @@ public:
     void DeleteAll();
 
     // The backing file; empty for a store held in memory only.
-    const std::filesystem::path& File() const { return file; }
+    const std::filesystem::path& File() const { return file_; }
 
     // The process-wide store the game reads its settings from. Until the boot code sets one, a
     // store in memory only (with a warning, once).
@@ -39,15 +39,15 @@ public:
 
 private:
     void Load();
-    // Fills `values` with the good entries of `text`; returns what was wrong, empty if nothing.
+    // Fills `values_` with the good entries of `text`; returns what was wrong, empty if nothing.
     std::vector<std::string> Parse(std::string_view text);
     void SetAside(const std::string& problem);
     void Save();
 
-    std::filesystem::path file;
-    std::map<std::string, int32_t> values;
-    // Off while a damaged file that could not be moved aside still sits at `file`.
-    bool mayWrite = true;
+    std::filesystem::path file_;
+    std::map<std::string, int32_t> values_;
+    // Off while a damaged file that could not be moved aside still sits at `file_`.
+    bool mayWrite_ = true;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/ObjectCloner.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
@@ -59,10 +60,10 @@ void LevelManager::OnCreate() {
     levelAsset = LoadOrDefault<LevelAssetCreate>("Scriptables/LevelAsset");
     runnerSpecs = LoadOrDefault<RunnerSpecs>("Scriptables/RunnerSpecs");
     engine::World& world = *Object().GetWorld();
-    moneyParent = &world.CreateObject("LevelManager Money Parent").GetTransform();
-    moneyTemplate = LoadBillTemplate(kMoneyTemplatePath);
-    holder_collider_money = &world.CreateObject("Collider Money Holder").GetTransform();
-    collider_money = LoadBillTemplate(kDropMoneyTemplatePath);
+    moneyParent_ = &world.CreateObject("LevelManager Money Parent").GetTransform();
+    moneyTemplate_ = LoadBillTemplate(kMoneyTemplatePath);
+    holder_collider_money_ = &world.CreateObject("Collider Money Holder").GetTransform();
+    collider_money_ = LoadBillTemplate(kDropMoneyTemplatePath);
 }
 
 void LevelManager::OnStart() {
@@ -110,26 +111,27 @@ bool LevelManager::Holds(const Pool& pool, const engine::SceneObject& bill) {
 
 void LevelManager::CreateMoneyPool() {
     for (int i = 0; i < kMoneyPoolSize; ++i) {
-        moneyList.emplace_back(&MakeBill(moneyTemplate, moneyParent, "Money"));
+        moneyList_.emplace_back(&MakeBill(moneyTemplate_, moneyParent_, "Money"));
     }
 }
 
 void LevelManager::CreateDropMoney() {
     for (int i = 0; i < kDropMoneyPoolSize; ++i) {
-        list_collider_money.emplace_back(&MakeBill(collider_money, holder_collider_money, "Money_Collider"));
+        list_collider_money_.emplace_back(
+            &MakeBill(collider_money_, holder_collider_money_, "Money_Collider"));
     }
 }
 
 engine::SceneObject* LevelManager::GetMoney() {
-    if (engine::SceneObject* bill = TakeFirst(moneyList)) {
+    if (engine::SceneObject* bill = TakeFirst(moneyList_)) {
         return bill;
     }
-    return &MakeBill(moneyTemplate, moneyParent, "Money");
+    return &MakeBill(moneyTemplate_, moneyParent_, "Money");
 }
 
 void LevelManager::AddMoneyToPool(engine::SceneObject& money) {
     // Pooled bills are inactive, so only an inactive one needs the look through the pool.
-    if (!money.ActiveSelf() && Holds(moneyList, money)) {
+    if (!money.ActiveSelf() && Holds(moneyList_, money)) {
         engine::Log::Warning("LevelManager: bill \"" + money.Path() +
                              "\" was returned to the money pool twice; ignored");
         return;
@@ -138,13 +140,13 @@ void LevelManager::AddMoneyToPool(engine::SceneObject& money) {
     transform.SetPositionAndRotation(engine::Vec3(0.0f), engine::IdentityQuat());
     engine::TweenManager::For(*Object().GetWorld()).KillAll(&transform);
     money.SetActive(false);
-    moneyList.emplace_back(&money);
+    moneyList_.emplace_back(&money);
 }
 
 engine::SceneObject* LevelManager::ColliderMoneyGet() {
-    engine::SceneObject* bill = TakeFirst(list_collider_money);
+    engine::SceneObject* bill = TakeFirst(list_collider_money_);
     if (bill == nullptr) {
-        bill = &MakeBill(collider_money, holder_collider_money, "Money_Collider");
+        bill = &MakeBill(collider_money_, holder_collider_money_, "Money_Collider");
     }
     if (auto* body = bill->GetComponent<engine::Rigidbody>()) {
         body->SetVelocity(engine::Vec3(0.0f));
@@ -155,14 +157,14 @@ engine::SceneObject* LevelManager::ColliderMoneyGet() {
 }
 
 void LevelManager::ColliderMoneyGetBack(engine::SceneObject& money) {
-    if (!money.ActiveSelf() && Holds(list_collider_money, money)) {
+    if (!money.ActiveSelf() && Holds(list_collider_money_, money)) {
         engine::Log::Warning("LevelManager: dropped bill \"" + money.Path() +
                              "\" was returned to its pool twice; ignored");
         return;
     }
     money.SetActive(false);
     RemoveLying(money);
-    list_collider_money.emplace_back(&money);
+    list_collider_money_.emplace_back(&money);
 }
 
 void LevelManager::RemoveLying(const engine::SceneObject& bill) {

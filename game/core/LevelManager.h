@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/core/WeakRef.h"
 #include "game/core/GameState.h"
 
@@ -69,14 +69,14 @@ public:
     engine::Routine Looper();
 
     // Free bills of each pool, oldest first (for checks and dumps).
-    std::size_t MoneyPoolCount() const { return moneyList.size(); }
-    std::size_t DropMoneyPoolCount() const { return list_collider_money.size(); }
-    engine::SceneObject* MoneyPoolAt(std::size_t index) const { return moneyList.at(index).Get(); }
+    std::size_t MoneyPoolCount() const { return moneyList_.size(); }
+    std::size_t DropMoneyPoolCount() const { return list_collider_money_.size(); }
+    engine::SceneObject* MoneyPoolAt(std::size_t index) const { return moneyList_.at(index).Get(); }
     engine::SceneObject* DropMoneyPoolAt(std::size_t index) const {
-        return list_collider_money.at(index).Get();
+        return list_collider_money_.at(index).Get();
     }
-    engine::Transform* MoneyParent() const { return moneyParent; }
-    engine::Transform* DropMoneyHolder() const { return holder_collider_money; }
+    engine::Transform* MoneyParent() const { return moneyParent_; }
+    engine::Transform* DropMoneyHolder() const { return holder_collider_money_; }
 
     // Before every other start, so that the pools are full when the scene's parts set up.
     int ExecutionOrder() const override { return -100; }
@@ -96,12 +96,12 @@ private:
     static bool Holds(const Pool& pool, const engine::SceneObject& bill);
     void RemoveLying(const engine::SceneObject& bill);
 
-    engine::Transform* moneyParent = nullptr;
-    const engine::SceneObject* moneyTemplate = nullptr;
-    Pool moneyList;
-    const engine::SceneObject* collider_money = nullptr;
-    Pool list_collider_money;
-    engine::Transform* holder_collider_money = nullptr;
+    engine::Transform* moneyParent_ = nullptr;
+    const engine::SceneObject* moneyTemplate_ = nullptr;
+    Pool moneyList_;
+    const engine::SceneObject* collider_money_ = nullptr;
+    Pool list_collider_money_;
+    engine::Transform* holder_collider_money_ = nullptr;
 };
 
 }  // namespace stackfort

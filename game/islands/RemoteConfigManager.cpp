@@ -1,5 +1,6 @@
 #include "game/islands/RemoteConfigManager.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/publisher/RemoteConfig.h"
 
 namespace stackfort {
@@ -19,7 +20,7 @@ void RemoteConfigManager::Describe(engine::TypeBuilder<RemoteConfigManager>& t) 
 }
 
 void RemoteConfigManager::SetRemoteValues() {
-    engine::RemoteConfig& remote = engine::RemoteConfig::Shared();
+    engine::RemoteConfig& remote = engine::RemoteConfig::Instance();
     // Once per load of the scene: an edited file is taken at the next load.
     remote.Refresh();
     islandUnlockType = remote.GetString("islandUnlockType", islandUnlockType);

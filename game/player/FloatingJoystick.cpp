@@ -8,6 +8,10 @@ namespace stackfort {
 
 FloatingJoystick* FloatingJoystick::instance = nullptr;
 
+void FloatingJoystick::Describe(engine::TypeBuilder<FloatingJoystick>& t) {
+    DescribeJoystick(t);
+}
+
 void FloatingJoystick::OnCreate() {
     instance = this;
 }

@@ -8,7 +8,7 @@ namespace stackfort {
 class FloatingJoystick : public Joystick {
 public:
     static constexpr const char* kTypeName = "FloatingJoystick";
-    static void Describe(engine::TypeBuilder<FloatingJoystick>& t) { DescribeJoystick(t); }
+    static void Describe(engine::TypeBuilder<FloatingJoystick>& t);
 
     static FloatingJoystick* instance;
 

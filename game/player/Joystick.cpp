@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/services/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "game/player/FloatingJoystick.h"
 #include "game/player/PlayerAnimationController.h"
 
 namespace stackfort {
@@ -15,6 +17,24 @@ namespace stackfort {
 namespace {
 constexpr engine::Vec2 kCentre{0.5f, 0.5f};
 }  // namespace
+
+template <class T>
+void Joystick::DescribeJoystick(engine::TypeBuilder<T>& t) {
+    t.Field("handleRange", static_cast<float T::*>(&Joystick::handleRange));
+    t.Field("deadZone", static_cast<float T::*>(&Joystick::deadZone));
+    t.Field("axisOptions", static_cast<stackfort::AxisOptions T::*>(&Joystick::axisOptions));
+    t.Field("snapX", static_cast<bool T::*>(&Joystick::snapX));
+    t.Field("snapY", static_cast<bool T::*>(&Joystick::snapY));
+    t.Field("background", static_cast<engine::RectTransform * T::*>(&Joystick::background));
+    t.Field("handle", static_cast<engine::RectTransform * T::*>(&Joystick::handle));
+    t.template ReadOnly<engine::Vec2>("input", [](const T& j) { return j.RawInput(); });
+}
+
+template void Joystick::DescribeJoystick(engine::TypeBuilder<FloatingJoystick>& t);
+
+void Joystick::Describe(engine::TypeBuilder<Joystick>& t) {
+    DescribeJoystick(t);
+}
 
 Joystick::Joystick(const Joystick& other)
     : engine::Component(other),
@@ -30,11 +50,11 @@ Joystick::Joystick(const Joystick& other)
       handle(other.handle) {}
 
 float Joystick::Horizontal() const {
-    return snapX ? SnapFloat(input.x, stackfort::AxisOptions::Horizontal) : input.x;
+    return snapX ? SnapFloat(input_.x, stackfort::AxisOptions::Horizontal) : input_.x;
 }
 
 float Joystick::Vertical() const {
-    return snapY ? SnapFloat(input.y, stackfort::AxisOptions::Vertical) : input.y;
+    return snapY ? SnapFloat(input_.y, stackfort::AxisOptions::Vertical) : input_.y;
 }
 
 void Joystick::SetHandleRange(float value) {
@@ -48,14 +68,14 @@ void Joystick::SetDeadZone(float value) {
 void Joystick::OnStart() {
     handleRange = std::abs(handleRange);
     deadZone = std::abs(deadZone);
-    baseRect = GetComponent<engine::RectTransform>();
-    canvas = GetComponentInParent<engine::Canvas>(true);
-    if (canvas == nullptr) {
+    baseRect_ = GetComponent<engine::RectTransform>();
+    canvas_ = GetComponentInParent<engine::Canvas>(true);
+    if (canvas_ == nullptr) {
         engine::Log::Error("The Joystick is not placed inside a canvas");
     }
-    if (baseRect == nullptr || background == nullptr || handle == nullptr) {
+    if (baseRect_ == nullptr || background == nullptr || handle == nullptr) {
         engine::Log::Error("Joystick on '" + Object().Path() + "': " +
-                           (baseRect == nullptr     ? "its object has no RectTransform"
+                           (baseRect_ == nullptr    ? "its object has no RectTransform"
                             : background == nullptr ? "no background is set"
                                                     : "no handle is set") +
                            "; it ignores the pointer");
@@ -69,9 +89,9 @@ void Joystick::OnStart() {
 }
 
 void Joystick::RefreshCamera() {
-    cam = nullptr;
-    if (canvas != nullptr && canvas->GetRenderMode() == engine::RenderMode::ScreenSpaceCamera) {
-        cam = canvas->WorldCamera();
+    cam_ = nullptr;
+    if (canvas_ != nullptr && canvas_->GetRenderMode() == engine::RenderMode::ScreenSpaceCamera) {
+        cam_ = canvas_->WorldCamera();
     }
 }
 
@@ -89,27 +109,27 @@ void Joystick::OnDrag(engine::PointerEventData& eventData) {
     }
     RefreshCamera();
     const engine::Vec2 origin =
-        engine::RectTransformUtility::WorldToScreenPoint(cam, background->WorldPosition());
+        engine::RectTransformUtility::WorldToScreenPoint(cam_, background->WorldPosition());
     const engine::Vec2 radius = background->Size() * 0.5f;
-    const float scale = canvas != nullptr ? canvas->ScaleFactor() : 1.0f;
+    const float scale = canvas_ != nullptr ? canvas_->ScaleFactor() : 1.0f;
     const engine::Vec2 offset = eventData.position - origin;
     for (int axis = 0; axis < 2; ++axis) {
         // A background without size gives no input rather than an infinite one.
         const float span = radius[axis] * scale;
-        input[axis] = span > 0.0f && std::isfinite(span) ? offset[axis] / span : 0.0f;
+        input_[axis] = span > 0.0f && std::isfinite(span) ? offset[axis] / span : 0.0f;
     }
     if (axisOptions == stackfort::AxisOptions::Horizontal) {
-        input.y = 0.0f;
+        input_.y = 0.0f;
     } else if (axisOptions == stackfort::AxisOptions::Vertical) {
-        input.x = 0.0f;
+        input_.x = 0.0f;
     }
-    const float magnitude = glm::length(input);
+    const float magnitude = glm::length(input_);
     if (!(magnitude > deadZone)) {
-        input = engine::Vec2(0.0f);
+        input_ = engine::Vec2(0.0f);
     } else if (magnitude > 1.0f) {
-        input /= magnitude;
+        input_ /= magnitude;
     }
-    handle->anchoredPosition = input * radius * handleRange;
+    handle->anchoredPosition = input_ * radius * handleRange;
 }
 
 void Joystick::OnPointerUp(engine::PointerEventData& /*eventData*/) {
@@ -117,7 +137,7 @@ void Joystick::OnPointerUp(engine::PointerEventData& /*eventData*/) {
 }
 
 void Joystick::ResetInput() {
-    input = engine::Vec2(0.0f);
+    input_ = engine::Vec2(0.0f);
     if (handle != nullptr) {
         handle->anchoredPosition = engine::Vec2(0.0f);
     }
@@ -125,13 +145,13 @@ void Joystick::ResetInput() {
 
 engine::Vec2 Joystick::ScreenPointToAnchoredPosition(engine::Vec2 screenPosition) const {
     engine::Vec2 localPoint{0.0f};
-    if (baseRect == nullptr || background == nullptr ||
-        !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*baseRect, screenPosition, cam,
+    if (baseRect_ == nullptr || background == nullptr ||
+        !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*baseRect_, screenPosition, cam_,
                                                                           localPoint)) {
         return engine::Vec2(0.0f);
     }
-    const engine::Vec2 size = baseRect->Size();
-    return localPoint - background->anchorMax * size + baseRect->pivot * size;
+    const engine::Vec2 size = baseRect_->Size();
+    return localPoint - background->anchorMax * size + baseRect_->pivot * size;
 }
 
 float Joystick::SnapFloat(float value, stackfort::AxisOptions snapAxis) const {
@@ -143,9 +163,9 @@ float Joystick::SnapFloat(float value, stackfort::AxisOptions snapAxis) const {
         return sign;
     }
     float angle = 0.0f;
-    const float length = glm::length(input);
+    const float length = glm::length(input_);
     if (length > 0.0f) {
-        const float cosine = std::clamp(glm::dot(input / length, engine::Vec2(0.0f, 1.0f)), -1.0f, 1.0f);
+        const float cosine = std::clamp(glm::dot(input_ / length, engine::Vec2(0.0f, 1.0f)), -1.0f, 1.0f);
         angle = glm::degrees(std::acos(cosine));
     }
     if (snapAxis == stackfort::AxisOptions::Horizontal) {

@@ -3,14 +3,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/ui/PointerHandlers.h"
-#include "engine/ui/RectTransform.h"
 #include "game/player/AxisOptions.h"
 
 namespace engine {
 class Camera;
 class Canvas;
+class RectTransform;
 }  // namespace engine
 
 namespace stackfort {
@@ -24,7 +24,7 @@ class Joystick : public engine::Component,
                  public engine::IPointerUpHandler {
 public:
     static constexpr const char* kTypeName = "Joystick";
-    static void Describe(engine::TypeBuilder<Joystick>& t) { DescribeJoystick(t); }
+    static void Describe(engine::TypeBuilder<Joystick>& t);
 
     Joystick() = default;
     // Copies the authored values; the run-time parts are found again at set-up.
@@ -46,7 +46,7 @@ public:
     float Vertical() const;
     engine::Vec2 Direction() const { return {Horizontal(), Vertical()}; }
     // The raw input, before snapping.
-    engine::Vec2 RawInput() const { return input; }
+    engine::Vec2 RawInput() const { return input_; }
 
     float HandleRange() const { return handleRange; }
     void SetHandleRange(float value);
@@ -69,22 +69,14 @@ public:
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Joystick>(*this); }
 
 protected:
+    // The authored fields and the input, for this class and FloatingJoystick.
     template <class T>
-    static void DescribeJoystick(engine::TypeBuilder<T>& t) {
-        t.Field("handleRange", static_cast<float T::*>(&Joystick::handleRange));
-        t.Field("deadZone", static_cast<float T::*>(&Joystick::deadZone));
-        t.Field("axisOptions", static_cast<stackfort::AxisOptions T::*>(&Joystick::axisOptions));
-        t.Field("snapX", static_cast<bool T::*>(&Joystick::snapX));
-        t.Field("snapY", static_cast<bool T::*>(&Joystick::snapY));
-        t.Field("background", static_cast<engine::RectTransform * T::*>(&Joystick::background));
-        t.Field("handle", static_cast<engine::RectTransform * T::*>(&Joystick::handle));
-        t.template ReadOnly<engine::Vec2>("input", [](const T& j) { return j.RawInput(); });
-    }
+    static void DescribeJoystick(engine::TypeBuilder<T>& t);
 
     // The background's anchored position that puts its centre under a screen point.
     engine::Vec2 ScreenPointToAnchoredPosition(engine::Vec2 screenPosition) const;
     // False while the stick lacks a part it needs (reported once at set-up).
-    bool Ready() const { return background != nullptr && handle != nullptr && baseRect != nullptr; }
+    bool Ready() const { return background != nullptr && handle != nullptr && baseRect_ != nullptr; }
     // The canvas's camera when it renders in screen-space-camera mode, otherwise none.
     void RefreshCamera();
     void ResetInput();
@@ -92,10 +84,10 @@ protected:
 private:
     float SnapFloat(float value, stackfort::AxisOptions snapAxis) const;
 
-    engine::RectTransform* baseRect = nullptr;
-    engine::Canvas* canvas = nullptr;
-    const engine::Camera* cam = nullptr;
-    engine::Vec2 input{0.0f};
+    engine::RectTransform* baseRect_ = nullptr;
+    engine::Canvas* canvas_ = nullptr;
+    const engine::Camera* cam_ = nullptr;
+    engine::Vec2 input_{0.0f};
 };
 
 }  // namespace stackfort

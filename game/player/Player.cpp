@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/services/Log.h"
@@ -26,7 +27,7 @@ engine::Quat Nlerp(engine::Quat from, engine::Quat to, float t) {
 }  // namespace
 
 void Player::Describe(engine::TypeBuilder<Player>& t) {
-    t.ReadOnly<float>("speed", [](const Player& p) { return p.speed; });
+    t.ReadOnly<float>("speed", [](const Player& p) { return p.speed_; });
     t.ReadOnly<engine::Transform*>("cameraFollower", [](const Player& p) { return p.cameraFollower; });
     t.Operation("SetSpeed", &Player::SetSpeed);
 }
@@ -34,8 +35,8 @@ void Player::Describe(engine::TypeBuilder<Player>& t) {
 void Player::OnCreate() {
     instance = this;
     CameraSubject::current = this;
-    rb = GetComponent<engine::Rigidbody>();
-    if (!rb) {
+    rb_ = GetComponent<engine::Rigidbody>();
+    if (!rb_) {
         engine::Log::Warning("Player on '" + Object().Path() + "': no Rigidbody; the character cannot move");
     }
     if (Object().ChildCount() > kCameraFollowerChild) {
@@ -47,11 +48,11 @@ void Player::OnCreate() {
 }
 
 void Player::OnStart() {
-    joystick = FloatingJoystick::instance;
+    joystick_ = FloatingJoystick::instance;
     if (Object().ChildCount() > kTrailChild) {
-        footTrail = Object().Child(kTrailChild).GetComponent<engine::ParticleSystem>();
+        footTrail_ = Object().Child(kTrailChild).GetComponent<engine::ParticleSystem>();
     }
-    if (!footTrail) {
+    if (!footTrail_) {
         engine::Log::Warning("Player on '" + Object().Path() +
                              "': no particle system on the third child for the footprint trail");
     }
@@ -89,8 +90,8 @@ int Player::SpeedLevel() const {
 
 void Player::SetSpeed() {
     const int level = SpeedLevel();
-    speed = static_cast<float>(level) * kSpeedPerLevel + kBaseSpeed;
-    if (engine::ParticleSystem* trail = footTrail.Get()) {
+    speed_ = static_cast<float>(level) * kSpeedPerLevel + kBaseSpeed;
+    if (engine::ParticleSystem* trail = footTrail_.Get()) {
         trail->SetEmissionRate(static_cast<float>(level + 1));
     }
 }
@@ -101,7 +102,7 @@ void Player::SetMyPos(engine::Vec3 position) {
 
 void Player::OnFixedUpdate() {
     engine::Vec3 direction{0.0f};
-    if (const FloatingJoystick* stick = joystick.Get()) {
+    if (const FloatingJoystick* stick = joystick_.Get()) {
         direction = engine::Vec3(stick->Horizontal(), 0.0f, stick->Vertical());
     }
     // Squared, so that a push of exactly kMinInput counts whatever the rounding of a root.
@@ -114,8 +115,8 @@ void Player::OnFixedUpdate() {
 }
 
 void Player::Move(engine::Vec3 direction) {
-    if (engine::Rigidbody* body = rb.Get()) {
-        body->SetVelocity(direction * speed - engine::Vec3(0.0f, kWalkDownSpeed, 0.0f));
+    if (engine::Rigidbody* body = rb_.Get()) {
+        body->SetVelocity(direction * speed_ - engine::Vec3(0.0f, kWalkDownSpeed, 0.0f));
     }
     engine::Transform& transform = GetTransform();
     transform.SetRotation(
@@ -123,7 +124,7 @@ void Player::Move(engine::Vec3 direction) {
 }
 
 void Player::ResetMove() {
-    if (engine::Rigidbody* body = rb.Get()) {
+    if (engine::Rigidbody* body = rb_.Get()) {
         body->SetVelocity(engine::Vec3(0.0f, -kStopDownSpeed, 0.0f));
     }
 }

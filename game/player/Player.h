@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/core/WeakRef.h"
 #include "game/presentation/CameraSubject.h"
 
@@ -46,7 +46,7 @@ public:
     void Move(engine::Vec3 direction);
     void ResetMove();
 
-    float Speed() const { return speed; }
+    float Speed() const { return speed_; }
 
     void OnCreate() override;
     void OnStart() override;
@@ -59,10 +59,10 @@ public:
 private:
     int SpeedLevel() const;
 
-    engine::WeakRef<FloatingJoystick> joystick;
-    engine::WeakRef<engine::Rigidbody> rb;
-    float speed = kBaseSpeed;
-    engine::WeakRef<engine::ParticleSystem> footTrail;
+    engine::WeakRef<FloatingJoystick> joystick_;
+    engine::WeakRef<engine::Rigidbody> rb_;
+    float speed_ = kBaseSpeed;
+    engine::WeakRef<engine::ParticleSystem> footTrail_;
 };
 
 }  // namespace stackfort

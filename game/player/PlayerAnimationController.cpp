@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "engine/animation/AnimationPlayer.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/core/DataController.h"
 #include "game/core/EventManager.h"
@@ -15,7 +17,7 @@ PlayerAnimationController* PlayerAnimationController::instance = nullptr;
 void PlayerAnimationController::Describe(engine::TypeBuilder<PlayerAnimationController>& t) {
     t.ReadOnly<PlayerAnimStates>("currentState",
                                  [](const PlayerAnimationController& c) { return c.currentState; });
-    t.ReadOnly<bool>("swordActive", [](const PlayerAnimationController& c) { return c.swordActive; });
+    t.ReadOnly<bool>("swordActive", [](const PlayerAnimationController& c) { return c.swordActive_; });
     t.Operation("AttackHandle", &PlayerAnimationController::AttackHandle);
     t.Operation("SlashParticleActivator", &PlayerAnimationController::SlashParticleActivator);
 }
@@ -49,8 +51,8 @@ void PlayerAnimationController::SetAnimState(PlayerAnimStates state) {
 }
 
 void PlayerAnimationController::AttackHandle() {
-    swordActive = !swordActive;
-    EventManager::SwordSetter.Raise(swordActive);
+    swordActive_ = !swordActive_;
+    EventManager::SwordSetter.Raise(swordActive_);
 }
 
 void PlayerAnimationController::SlashParticleActivator() {

@@ -1,9 +1,12 @@
 #pragma once
-#include "engine/animation/AnimationPlayer.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/core/WeakRef.h"
 #include "game/player/PlayerAnimStates.h"
+
+namespace engine {
+class AnimationPlayer;
+}
 
 namespace stackfort {
 
@@ -28,14 +31,14 @@ public:
     // Called by the swing animation: plays the current sword level's slash effect.
     void SlashParticleActivator();
 
-    bool SwordActive() const { return swordActive; }
+    bool SwordActive() const { return swordActive_; }
 
     void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
 
 private:
-    bool swordActive = false;
+    bool swordActive_ = false;
 };
 
 }  // namespace stackfort

@@ -7,8 +7,10 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/services/Log.h"
 #include "engine/tween/RotateMode.h"
@@ -31,12 +33,12 @@ void CameraController::OnCreate() {
 }
 
 void CameraController::OnStart() {
-    vCam = GetComponent<engine::VirtualCamera>();
-    if (vCam == nullptr) {
+    vCam_ = GetComponent<engine::VirtualCamera>();
+    if (vCam_ == nullptr) {
         engine::Log::Error("CameraController on '" + Object().Path() + "': no VirtualCamera on its object");
         return;
     }
-    vCamFOV = vCam->fieldOfView;
+    vCamFOV = vCam_->fieldOfView;
 }
 
 void CameraController::OnDestroy() {
@@ -51,7 +53,7 @@ engine::TweenManager* CameraController::Tweens() const {
 }
 
 bool CameraController::HasRig(const char* operation) const {
-    if (vCam != nullptr && Object().IsLive()) {
+    if (vCam_ != nullptr && Object().IsLive()) {
         return true;
     }
     engine::Log::Error(std::string("CameraController on '") + Object().Path() + "': " + operation +
@@ -78,7 +80,7 @@ void CameraController::GameStartMovement() {
             ChangeTarget(character->CameraFollowPoint());
         }
         LevelManager::gameState = GameState::Normal;
-        engine::VirtualCamera* camera = vCam;
+        engine::VirtualCamera* camera = vCam_;
         for (int axis = 0; axis < 3; ++axis) {
             Tweens()
                 ->To<float>([camera, axis] { return camera->damping[axis]; },
@@ -93,7 +95,7 @@ void CameraController::ChangeFieldOfView(float target, float duration, bool isAd
     if (!HasRig("ChangeFieldOfView")) {
         return;
     }
-    engine::VirtualCamera* camera = vCam;
+    engine::VirtualCamera* camera = vCam_;
     const float to = isAddition ? camera->fieldOfView + target : target;
     Tweens()
         ->To<float>([camera] { return camera->fieldOfView; },
@@ -106,7 +108,7 @@ void CameraController::ChangePosInTime(engine::Vec3 target, float duration, bool
     if (!HasRig("ChangePosInTime")) {
         return;
     }
-    engine::VirtualCamera* camera = vCam;
+    engine::VirtualCamera* camera = vCam_;
     const engine::Vec3 to = isAddition ? camera->followOffset + target : target;
     Tweens()
         ->To<engine::Vec3>([camera] { return camera->followOffset; },
@@ -119,7 +121,7 @@ void CameraController::ChangeRotationInTime(engine::Vec3 target, float duration,
     if (!HasRig("ChangeRotationInTime")) {
         return;
     }
-    engine::VirtualCamera* camera = vCam;
+    engine::VirtualCamera* camera = vCam_;
     const engine::Vec3 to = isAddition ? camera->trackedObjectOffset + target : target;
     Tweens()
         ->To<engine::Vec3>([camera] { return camera->trackedObjectOffset; },
@@ -132,7 +134,7 @@ void CameraController::Shaker(float strenght, float duration) {
     if (!HasRig("Shaker")) {
         return;
     }
-    engine::VirtualCamera* camera = vCam;
+    engine::VirtualCamera* camera = vCam_;
     auto tween = Tweens()->To<float>([camera] { return camera->noiseAmplitudeGain; },
                                      [camera](float value) { camera->noiseAmplitudeGain = value; }, strenght,
                                      duration);
@@ -141,11 +143,11 @@ void CameraController::Shaker(float strenght, float duration) {
         tween.SetEase(shakeCurve);
     }
     engine::TweenManager* tweens = Tweens();
-    std::erase_if(shakeTweens, [tweens](engine::TweenHandle h) { return !tweens->IsActive(h); });
-    shakeTweens.push_back(tween);
+    std::erase_if(shakeTweens_, [tweens](engine::TweenHandle h) { return !tweens->IsActive(h); });
+    shakeTweens_.push_back(tween);
     // Only the newest shake decides when the noise stops.
-    StopRoutine(shakeReset);
-    shakeReset = StartRoutine(ResetShakeAfter(duration));
+    StopRoutine(shakeReset_);
+    shakeReset_ = StartRoutine(ResetShakeAfter(duration));
 }
 
 engine::Routine CameraController::ResetShakeAfter(float seconds) {
@@ -153,13 +155,13 @@ engine::Routine CameraController::ResetShakeAfter(float seconds) {
     // Routines run before tweens in a frame: stop the shakes first, or a shake ending in this
     // frame would set its last value again after the reset and the noise would never stop.
     if (engine::TweenManager* tweens = Tweens()) {
-        for (engine::TweenHandle handle : shakeTweens) {
+        for (engine::TweenHandle handle : shakeTweens_) {
             tweens->Kill(handle);
         }
     }
-    shakeTweens.clear();
-    if (vCam != nullptr) {
-        vCam->noiseAmplitudeGain = 0.0f;
+    shakeTweens_.clear();
+    if (vCam_ != nullptr) {
+        vCam_->noiseAmplitudeGain = 0.0f;
     }
 }
 
@@ -167,7 +169,7 @@ void CameraController::ChangeTarget(engine::Transform* target) {
     if (!HasRig("ChangeTarget")) {
         return;
     }
-    vCam->followTarget = target;
+    vCam_->followTarget = target;
 }
 
 void CameraController::ChangeRealPos(engine::Vec3 target, float duration) {

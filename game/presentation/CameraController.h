@@ -2,18 +2,18 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenHandle.h"
 
 namespace engine {
 class TweenManager;
-}
+class VirtualCamera;
+}  // namespace engine
 
 namespace stackfort {
 
@@ -57,7 +57,7 @@ public:
     // is the decimal separator whatever the locale. Throws std::invalid_argument otherwise.
     static engine::Vec3 Parse(const std::string& str);
 
-    engine::VirtualCamera* VCam() const { return vCam; }
+    engine::VirtualCamera* VCam() const { return vCam_; }
 
     void OnCreate() override;
     void OnStart() override;
@@ -69,9 +69,9 @@ private:
     bool HasRig(const char* operation) const;
     engine::Routine ResetShakeAfter(float seconds);
 
-    engine::VirtualCamera* vCam = nullptr;
-    engine::RoutineHandle shakeReset;
-    std::vector<engine::TweenHandle> shakeTweens;
+    engine::VirtualCamera* vCam_ = nullptr;
+    engine::RoutineHandle shakeReset_;
+    std::vector<engine::TweenHandle> shakeTweens_;
 };
 
 }  // namespace stackfort

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace engine {
 class AudioSource;
@@ -20,13 +20,10 @@ public:
     engine::AudioSource* audioSource = nullptr;
 
     // The surviving owner, or null.
-    static GameAudioSource* Instance() { return instance; }
+    static GameAudioSource* instance;
 
     void OnCreate() override;
     void OnDestroy() override;
-
-private:
-    static GameAudioSource* instance;
 };
 
 }  // namespace stackfort

@@ -7,23 +7,23 @@ namespace stackfort {
 OrvaneEvents* OrvaneEvents::instance = nullptr;
 
 void OrvaneEvents::LevelStartedEvent(int level) {
-    engine::Analytics::Shared().LevelStarted(level);
+    engine::Analytics::Instance().LevelStarted(level);
 }
 
 void OrvaneEvents::LevelCompletedEvent(int level) {
-    engine::Analytics::Shared().LevelCompleted(level);
+    engine::Analytics::Instance().LevelCompleted(level);
 }
 
 void OrvaneEvents::LevelFailedEvent(int level) {
-    engine::Analytics::Shared().LevelFailed(level);
+    engine::Analytics::Instance().LevelFailed(level);
 }
 
 void OrvaneEvents::CustomEvent(const std::string& custom, int value) {
-    engine::Analytics::Shared().Custom(custom, value);
+    engine::Analytics::Instance().Custom(custom, value);
 }
 
 void OrvaneEvents::CustomEvent(const std::string& custom, int value, const engine::AnalyticsParams& param) {
-    engine::Analytics::Shared().Custom(custom, value, param);
+    engine::Analytics::Instance().Custom(custom, value, param);
 }
 
 void OrvaneEvents::OnCreate() {

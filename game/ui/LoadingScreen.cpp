@@ -4,6 +4,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/resources/SceneLoadOperation.h"
 #include "engine/resources/SceneManager.h"
@@ -16,8 +17,8 @@ namespace stackfort {
 void LoadingScreen::Describe(engine::TypeBuilder<LoadingScreen>& t) {
     t.Field("progressBar", &LoadingScreen::progressBar);
     t.Field("loading", &LoadingScreen::loading);
-    t.ReadOnly<float>("target", [](const LoadingScreen& s) { return s.target; });
-    t.ReadOnly<int>("index", [](const LoadingScreen& s) { return s.index; });
+    t.ReadOnly<float>("target", [](const LoadingScreen& s) { return s.target_; });
+    t.ReadOnly<int>("index", [](const LoadingScreen& s) { return s.index_; });
 }
 
 void LoadingScreen::OnStart() {
@@ -30,7 +31,7 @@ void LoadingScreen::LoadScene() {
 
 engine::Routine LoadingScreen::LoadRoutine() {
     StartRoutine(ChangeText());
-    target = 0.0f;
+    target_ = 0.0f;
     if (progressBar != nullptr) {
         progressBar->SetFillAmount(0.0f);
     }
@@ -48,11 +49,11 @@ engine::Routine LoadingScreen::LoadRoutine() {
     operation_->AllowSceneActivation(false);
     do {
         co_await engine::Delay{100};
-        target = operation_->Progress();
+        target_ = operation_->Progress();
         if (operation_->Failed()) {
             co_return;
         }
-    } while (target < 0.9f);
+    } while (target_ < 0.9f);
     co_await engine::Delay{2000};
     operation_->AllowSceneActivation(true);
 }
@@ -61,9 +62,9 @@ engine::Routine LoadingScreen::ChangeText() {
     // One step a call; the routine starts itself again, as long as the scene lives.
     static constexpr const char* kTexts[] = {"LOADING.", "LOADING..", "LOADING..."};
     if (loading != nullptr) {
-        loading->SetText(kTexts[index]);
+        loading->SetText(kTexts[index_]);
     }
-    index = (index + 1) % 3;
+    index_ = (index_ + 1) % 3;
     co_await engine::WaitSeconds{0.3f};
     StartRoutine(ChangeText());
 }
@@ -74,7 +75,8 @@ void LoadingScreen::OnUpdate() {
     }
     const float step = 3.0f * engine::Clock::Current().DeltaTime();
     const float fill = progressBar->FillAmount();
-    progressBar->SetFillAmount(fill < target ? std::min(fill + step, target) : std::max(fill - step, target));
+    progressBar->SetFillAmount(fill < target_ ? std::min(fill + step, target_)
+                                              : std::max(fill - step, target_));
 }
 
 }  // namespace stackfort

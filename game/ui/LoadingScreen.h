@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace engine {
 class Image;
@@ -28,14 +28,14 @@ public:
     void OnStart() override;
     void OnUpdate() override;
 
-    float Target() const { return target; }
+    float Target() const { return target_; }
 
 private:
     engine::Routine LoadRoutine();
     engine::Routine ChangeText();
 
-    float target = 0.0f;
-    int index = 0;
+    float target_ = 0.0f;
+    int index_ = 0;
     std::shared_ptr<engine::SceneLoadOperation> operation_;
 };
 

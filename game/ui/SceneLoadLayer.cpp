@@ -1,6 +1,7 @@
 #include "game/ui/SceneLoadLayer.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/services/Log.h"
 #include "engine/tween/TweenManager.h"
@@ -26,7 +27,7 @@ void SceneLoadLayer::OnCreate() {
 }
 
 void SceneLoadLayer::OnDestroy() {
-    transition.Kill();
+    transition_.Kill();
     if (instance == this) {
         instance = nullptr;
     }
@@ -41,12 +42,12 @@ void SceneLoadLayer::PlaySceneLoadAnimation(bool isStart) {
     }
     engine::Transform& image = img_sceneLoad->GetTransform();
     engine::TweenManager& tweens = engine::TweenManager::For(*Object().GetWorld());
-    transition.Kill();
+    transition_.Kill();
     if (isStart) {
         image.SetLocalScale({kCoverScale, kCoverScale, 0.0f});
-        transition = tweens.Scale(image, 0.0f, kDuration);
+        transition_ = tweens.Scale(image, 0.0f, kDuration);
     } else {
-        transition = tweens.Scale(image, kCoverScale, kDuration);
+        transition_ = tweens.Scale(image, kCoverScale, kDuration);
     }
 }
 

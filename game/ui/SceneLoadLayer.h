@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/core/SceneTransition.h"
 
@@ -33,7 +33,7 @@ public:
     void OnDestroy() override;
 
 private:
-    engine::TweenHandle transition;
+    engine::TweenHandle transition_;
 };
 
 }  // namespace stackfort

@@ -2,6 +2,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/services/Log.h"
 #include "engine/ui/CanvasScaler.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/resources/SceneManager.h"
 #include "engine/tween/TweenManager.h"
@@ -30,13 +31,13 @@ void UpperPanel::OnCreate() {
     engine::SceneObject& hud = Object();
     levelbar = ChildLookup::At(hud, {4}, "level bar");
     if (levelbar != nullptr) {
-        t_currLevel = ChildLookup::ComponentAt<engine::Text>(*levelbar, {2, 0}, "current level text");
-        t_nextLevel = ChildLookup::ComponentAt<engine::Text>(*levelbar, {3, 0}, "next level text");
-        img_progress = ChildLookup::ComponentAt<engine::Image>(*levelbar, {1}, "level progress image");
+        t_currLevel_ = ChildLookup::ComponentAt<engine::Text>(*levelbar, {2, 0}, "current level text");
+        t_nextLevel_ = ChildLookup::ComponentAt<engine::Text>(*levelbar, {3, 0}, "next level text");
+        img_progress_ = ChildLookup::ComponentAt<engine::Image>(*levelbar, {1}, "level progress image");
     }
-    obj_tut = ChildLookup::At(hud, {5}, "tutorial message holder");
-    if (obj_tut != nullptr) {
-        t_tut = ChildLookup::ComponentAt<engine::Text>(*obj_tut, {0}, "tutorial message text");
+    obj_tut_ = ChildLookup::At(hud, {5}, "tutorial message holder");
+    if (obj_tut_ != nullptr) {
+        t_tut_ = ChildLookup::ComponentAt<engine::Text>(*obj_tut_, {0}, "tutorial message text");
     }
     levelText = ChildLookup::ComponentAt<engine::Text>(hud, {3}, "level text");
     coinText = ChildLookup::ComponentAt<engine::Text>(hud, {2, 1}, "coin text");
@@ -67,39 +68,39 @@ void UpperPanel::AddExperience(float val) {
 void UpperPanel::SetLevelBar() {
     const float experience = DataController::gameData.exp;
     const int level = static_cast<int>(std::trunc(experience));
-    if (t_currLevel != nullptr) {
-        t_currLevel->SetText(std::to_string(level + 1));
+    if (t_currLevel_ != nullptr) {
+        t_currLevel_->SetText(std::to_string(level + 1));
     }
-    if (t_nextLevel != nullptr) {
-        t_nextLevel->SetText(std::to_string(level + 2));
+    if (t_nextLevel_ != nullptr) {
+        t_nextLevel_->SetText(std::to_string(level + 2));
     }
     engine::TweenManager& tweens = engine::TweenManager::For(*Object().GetWorld());
-    tweens.Kill(fillTweener);
-    if (img_progress == nullptr) {
+    tweens.Kill(fillTweener_);
+    if (img_progress_ == nullptr) {
         return;
     }
-    engine::Image* image = img_progress;
+    engine::Image* image = img_progress_;
     const float fraction = std::fmod(experience, 1.0f);
-    fillTweener = tweens
-                      .To<float>([image] { return image->FillAmount(); },
-                                 [image](float value) { image->SetFillAmount(value); }, fraction, 0.2f)
-                      .SetTarget(*image);
+    fillTweener_ = tweens
+                       .To<float>([image] { return image->FillAmount(); },
+                                  [image](float value) { image->SetFillAmount(value); }, fraction, 0.2f)
+                       .SetTarget(*image);
 }
 
 void UpperPanel::TutTexter(bool status, const std::string& text, float duration) {
-    if (t_tut == nullptr || obj_tut == nullptr) {
+    if (t_tut_ == nullptr || obj_tut_ == nullptr) {
         return;
     }
-    engine::Transform& message = t_tut->Object().GetTransform();
+    engine::Transform& message = t_tut_->Object().GetTransform();
     message.SetLocalScale(engine::Vec3(1.0f));
-    obj_tut->SetActive(status);
+    obj_tut_->SetActive(status);
     if (!status) {
         return;
     }
     engine::TweenManager& tweens = engine::TweenManager::For(*Object().GetWorld());
-    tweens.Kill(tutTween);
-    t_tut->SetText(text);
-    tutTween = tweens.PunchScale(message, engine::Vec3(0.2f), duration, 5, 1.0f).OnComplete([this] {
+    tweens.Kill(tutTween_);
+    t_tut_->SetText(text);
+    tutTween_ = tweens.PunchScale(message, engine::Vec3(0.2f), duration, 5, 1.0f).OnComplete([this] {
         TutTexter(false, "", 2.5f);
     });
 }

@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/tween/TweenHandle.h"
 
 namespace engine {
@@ -41,22 +41,22 @@ public:
     void OnStart() override;
     void OnDestroy() override;
 
-    engine::Text* CurrentLevelText() const { return t_currLevel; }
-    engine::Text* NextLevelText() const { return t_nextLevel; }
-    engine::Image* ProgressImage() const { return img_progress; }
-    engine::Text* TutorialText() const { return t_tut; }
-    engine::SceneObject* TutorialHolder() const { return obj_tut; }
+    engine::Text* CurrentLevelText() const { return t_currLevel_; }
+    engine::Text* NextLevelText() const { return t_nextLevel_; }
+    engine::Image* ProgressImage() const { return img_progress_; }
+    engine::Text* TutorialText() const { return t_tut_; }
+    engine::SceneObject* TutorialHolder() const { return obj_tut_; }
 
 private:
     engine::Routine RetryRoutine();
 
-    engine::Text* t_currLevel = nullptr;
-    engine::Text* t_nextLevel = nullptr;
-    engine::Image* img_progress = nullptr;
-    engine::SceneObject* obj_tut = nullptr;
-    engine::Text* t_tut = nullptr;
-    engine::TweenHandle fillTweener;
-    engine::TweenHandle tutTween;
+    engine::Text* t_currLevel_ = nullptr;
+    engine::Text* t_nextLevel_ = nullptr;
+    engine::Image* img_progress_ = nullptr;
+    engine::SceneObject* obj_tut_ = nullptr;
+    engine::Text* t_tut_ = nullptr;
+    engine::TweenHandle fillTweener_;
+    engine::TweenHandle tutTween_;
 };
 
 }  // namespace stackfort

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/services/Log.h"
 #include "engine/ui/Text.h"
 #include "game/core/DataController.h"

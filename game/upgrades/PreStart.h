@@ -2,7 +2,7 @@
 #include <array>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace engine {
 class Text;

@@ -80,7 +80,7 @@ protected:
     }
     void TearDown() override {
         session.reset();
-        engine::Analytics::Shared().Shutdown();
+        engine::Analytics::Instance().Shutdown();
         engine::Log::CloseFile();
         engine::DataDirectory::ClearOverride();
     }
@@ -104,7 +104,7 @@ protected:
         return text != nullptr ? text->GetText() : "(no text at " + path + ")";
     }
     std::vector<json> Events() {
-        engine::Analytics::Shared().Flush();
+        engine::Analytics::Instance().Flush();
         std::vector<json> events;
         std::istringstream in(engine::TextFile::Read(temp.Path() / "data" / "analytics.jsonl"));
         for (std::string line; std::getline(in, line);) {

@@ -45,7 +45,7 @@ protected:
         engine::TextFile::Write(Script(), kScript);
     }
     void TearDown() override {
-        engine::Analytics::Shared().Shutdown();
+        engine::Analytics::Instance().Shutdown();
         engine::Log::CloseFile();
         engine::DataDirectory::ClearOverride();
     }

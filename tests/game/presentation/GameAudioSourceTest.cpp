@@ -26,10 +26,10 @@ protected:
 TEST_F(GameAudioSourceTest, TheFirstOwnerSurvivesLoadsAndSetsUpTheSoundPlayer) {
     engine::AudioSource* source = AddAudioOwner();
     ASSERT_NE(source, nullptr);
-    ASSERT_NE(GameAudioSource::Instance(), nullptr);
-    EXPECT_EQ(&GameAudioSource::Instance()->Object(), world.Find("Audio"));
+    ASSERT_NE(GameAudioSource::instance, nullptr);
+    EXPECT_EQ(&GameAudioSource::instance->Object(), world.Find("Audio"));
     EXPECT_TRUE(world.Find("Audio")->SurvivesSceneLoads());
-    EXPECT_EQ(source->GetComponent<GameAudioSource>(), GameAudioSource::Instance());
+    EXPECT_EQ(source->GetComponent<GameAudioSource>(), GameAudioSource::instance);
     EXPECT_EQ(AudioManager::audioSource.Get(), source);
     EXPECT_EQ(AudioManager::audioClips.size(), 5u);
 }
@@ -41,7 +41,7 @@ TEST_F(GameAudioSourceTest, AReloadMakesNoSecondSourceAndLoadsNoClipsAgain) {
     engine::SceneManager& scenes = engine::SceneManager::Of(world);
     ASSERT_TRUE(scenes.LoadScene("Scenes/Run"));
     world.Step(kFrame);
-    ASSERT_NE(GameAudioSource::Instance(), nullptr);
+    ASSERT_NE(GameAudioSource::instance, nullptr);
     const engine::WeakRef<engine::AudioSource> source(AudioManager::audioSource.Get());
     ASSERT_TRUE(source);
     source->SetPitch(1.3f);

@@ -26,13 +26,13 @@ protected:
     }
     void TearDown() override {
         world.UnloadScene();
-        engine::Analytics::Shared().Shutdown();
+        engine::Analytics::Instance().Shutdown();
         SaveFixture::TearDown();
     }
 
     // The analytics file of the data folder, without the time and sequence number of each line.
     std::vector<json> WrittenEvents() {
-        engine::Analytics::Shared().Flush();
+        engine::Analytics::Instance().Flush();
         std::vector<json> events;
         std::istringstream in(engine::TextFile::Read(DataDir() / "analytics.jsonl"));
         for (std::string line; std::getline(in, line);) {
