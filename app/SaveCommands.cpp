@@ -19,17 +19,16 @@ namespace fs = std::filesystem;
 
 constexpr auto kMemberCount = static_cast<std::int32_t>(SaveGameMembers::kCount);
 
-// The record in a save file, or nothing with the reason (which names the file) in `problem`.
-std::optional<SaveGameData> ReadRecord(const std::string& file, std::string& problem,
-                                       SaveGameCodec::Present* present = nullptr) {
-    const auto bytes = engine::AtomicFile::ReadAll(file, &problem);
+// The record in a save file, or the reason (which names the file).
+engine::Expected<SaveGameData> ReadRecord(const std::string& file,
+                                          SaveGameCodec::Present* present = nullptr) {
+    const auto bytes = engine::AtomicFile::ReadAll(file);
     if (!bytes) {
-        return std::nullopt;
+        return engine::Unexpected(bytes.GetError());
     }
     auto record = SaveGameCodec::Decode(std::span(*bytes), present);
     if (!record) {
-        problem = file + " is " + record.GetError().message;
-        return std::nullopt;
+        return engine::Unexpected(file + " is " + record.GetError().message);
     }
     return std::move(*record);
 }
@@ -115,9 +114,9 @@ int SaveCommands::Fail(const std::string& reason) {
 
 bool SaveCommands::Write(const std::string& file, const std::string& what, const SaveGameData& record) {
     const std::vector<std::uint8_t> bytes = SaveGameCodec::Encode(record);
-    std::string error;
-    if (!engine::AtomicFile::Write(file, std::as_bytes(std::span(bytes)), &error)) {
-        Fail(error);
+    if (const engine::Status written = engine::AtomicFile::Write(file, std::as_bytes(std::span(bytes)));
+        !written) {
+        Fail(written.GetError());
         return false;
     }
     if (IsPlayersSave(file)) {
@@ -129,20 +128,18 @@ bool SaveCommands::Write(const std::string& file, const std::string& what, const
 
 int SaveCommands::Dump() {
     const std::string file = dumpFile_.empty() ? DataController::SavePath().string() : dumpFile_;
-    std::string problem;
-    const auto record = ReadRecord(file, problem);
+    const auto record = ReadRecord(file);
     if (!record) {
-        return Fail(problem);
+        return Fail(record.GetError());
     }
     out_ << SaveGameJson::ToJson(*record).dump(2) << "\n";
     return 0;
 }
 
 int SaveCommands::Load() {
-    std::string problem;
-    const auto text = engine::AtomicFile::ReadAll(loadJson_, &problem);
+    const auto text = engine::AtomicFile::ReadAll(loadJson_);
     if (!text) {
-        return Fail(problem);
+        return Fail(text.GetError());
     }
     const auto* begin = reinterpret_cast<const char*>(text->data());
     nlohmann::json json;
@@ -151,19 +148,18 @@ int SaveCommands::Load() {
     } catch (const nlohmann::json::parse_error& e) {
         return Fail(loadJson_ + " is not valid JSON: " + e.what() + "; nothing written");
     }
-    SaveGameData record;
-    if (!SaveGameJson::FromJson(json, record, &problem)) {
-        return Fail(loadJson_ + ": " + problem + "; nothing written");
+    const auto record = SaveGameJson::FromJson(json);
+    if (!record) {
+        return Fail(loadJson_ + ": " + record.GetError() + "; nothing written");
     }
     const std::string file = loadFile_.empty() ? DataController::SavePath().string() : loadFile_;
-    return Write(file, "all " + std::to_string(kMemberCount) + " members", record) ? 0 : 1;
+    return Write(file, "all " + std::to_string(kMemberCount) + " members", *record) ? 0 : 1;
 }
 
 int SaveCommands::Check() {
-    std::string problem;
     SaveGameCodec::Present present;
-    if (!ReadRecord(checkFile_, problem, &present)) {
-        return Fail(problem);
+    if (const auto record = ReadRecord(checkFile_, &present); !record) {
+        return Fail(record.GetError());
     }
     out_ << checkFile_ << ": a save record holding " << present.count() << " of the " << kMemberCount
          << " members\n";
@@ -171,11 +167,10 @@ int SaveCommands::Check() {
 }
 
 int SaveCommands::Migrate() {
-    std::string problem;
     SaveGameCodec::Present present;
-    auto record = ReadRecord(migrateIn_, problem, &present);
+    auto record = ReadRecord(migrateIn_, &present);
     if (!record) {
-        return Fail(problem);
+        return Fail(record.GetError());
     }
     const SaveGameData* defaults = DataController::DefaultRecord();
     if (defaults == nullptr) {

@@ -227,25 +227,26 @@ CollisionMatrix CollisionMatrix::FromJson(const Json& document, const std::strin
     return matrix;
 }
 
-CollisionMatrix CollisionMatrix::LoadFile(const std::filesystem::path& file) {
+Expected<CollisionMatrix> CollisionMatrix::LoadFile(const std::filesystem::path& file) {
     const std::string source = file.string();
     std::error_code error;
     if (std::filesystem::exists(file, error) && !std::filesystem::is_regular_file(file, error)) {
-        throw CollisionMatrixError(source, "", "is not a regular file");
+        return Unexpected(CollisionMatrixError(source, "", "is not a regular file").what());
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        throw CollisionMatrixError(source, "", "cannot open the file");
+        return Unexpected(CollisionMatrixError(source, "", "cannot open the file").what());
     }
     std::stringstream text;
     text << in.rdbuf();
-    Json document;
     try {
-        document = Json::parse(text.str());
+        return FromJson(Json::parse(text.str()), source);
     } catch (const Json::parse_error& e) {
-        throw CollisionMatrixError(source, "", std::string("not valid JSON: ") + e.what());
+        return Unexpected(
+            CollisionMatrixError(source, "", std::string("not valid JSON: ") + e.what()).what());
+    } catch (const CollisionMatrixError& e) {
+        return Unexpected(e.what());
     }
-    return FromJson(document, source);
 }
 
 }  // namespace engine

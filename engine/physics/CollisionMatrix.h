@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/services/Expected.h"
+
 namespace engine {
 
 // Which of the 32 object layers meet, for solid contacts and trigger notifications alike.
@@ -40,8 +42,9 @@ public:
     // Reads the JSON described above; `source` names the file in errors.
     // Throws CollisionMatrixError naming the source, the JSON pointer and the problem.
     static CollisionMatrix FromJson(const nlohmann::json& document, const std::string& source);
-    // Reads and parses a file; throws CollisionMatrixError when it is missing, unreadable or bad.
-    static CollisionMatrix LoadFile(const std::filesystem::path& file);
+    // Reads and parses a file; when it is missing, unreadable or bad, the message of the
+    // CollisionMatrixError above.
+    static Expected<CollisionMatrix> LoadFile(const std::filesystem::path& file);
 
 private:
     static bool InRange(int layer) { return layer >= 0 && layer < kLayerCount; }

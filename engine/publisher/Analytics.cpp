@@ -221,10 +221,11 @@ void Analytics::WriteBatch(const std::vector<AnalyticsEvent>& batch, FileFailure
         if (!file_ || file_->Path() != file) {
             file_.emplace(file);
         }
-        std::string error;
-        if (!lines.empty() && !file_->Append(lines, &error)) {
-            failures[file] = error;
-            dropped[file] += count - unformatted;
+        if (!lines.empty()) {
+            if (const Status appended = file_->Append(lines); !appended) {
+                failures[file] = appended.GetError();
+                dropped[file] += count - unformatted;
+            }
         }
         begin = end;
     }

@@ -15,26 +15,26 @@ AnalyticsFile::~AnalyticsFile() {
     }
 }
 
-bool AnalyticsFile::Open(std::string* error) {
+Status AnalyticsFile::Open() {
     std::error_code ec;
     if (path_.has_parent_path()) {
         std::filesystem::create_directories(path_.parent_path(), ec);
     }
     if (ec) {
-        *error = "cannot create the folder of " + path_.string() + ": " + ec.message();
-        return false;
+        return Unexpected("cannot create the folder of " + path_.string() + ": " + ec.message());
     }
     fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) {
-        *error = "cannot open " + path_.string() + ": " + std::generic_category().message(errno);
-        return false;
+        return Unexpected("cannot open " + path_.string() + ": " + std::generic_category().message(errno));
     }
-    return true;
+    return Done{};
 }
 
-bool AnalyticsFile::Append(std::string_view lines, std::string* error) {
-    if (fd_ < 0 && !Open(error)) {
-        return false;
+Status AnalyticsFile::Append(std::string_view lines) {
+    if (fd_ < 0) {
+        if (Status opened = Open(); !opened) {
+            return opened;
+        }
     }
     struct stat before {};
     const bool sizeKnown = ::fstat(fd_, &before) == 0;
@@ -52,7 +52,7 @@ bool AnalyticsFile::Append(std::string_view lines, std::string* error) {
         done += static_cast<std::size_t>(count);
     }
     if (done == lines.size()) {
-        return true;
+        return Done{};
     }
     struct stat after {};
     if (done > 0 && sizeKnown && ::fstat(fd_, &after) == 0 &&
@@ -60,8 +60,7 @@ bool AnalyticsFile::Append(std::string_view lines, std::string* error) {
         // Failure to cut it off leaves a broken last line; readers skip lines that do not parse.
         [[maybe_unused]] const int ignored = ::ftruncate(fd_, before.st_size);
     }
-    *error = "cannot write " + path_.string() + ": " + std::generic_category().message(failure);
-    return false;
+    return Unexpected("cannot write " + path_.string() + ": " + std::generic_category().message(failure));
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/services/Expected.h"
+
 namespace engine {
 
 // The analytics file, opened for appending on first use (with its missing folders) and closed
@@ -18,12 +20,12 @@ public:
 
     // Appends `lines` at the end of the file, all of them or none: after a failed write (disk
     // full, file too large) the part already written is cut off again, so the file keeps whole
-    // lines, unless another writer appended in between. On failure returns false and stores a
-    // message naming the file and the reason.
-    bool Append(std::string_view lines, std::string* error);
+    // lines, unless another writer appended in between. On failure a message naming the file
+    // and the reason.
+    Status Append(std::string_view lines);
 
 private:
-    bool Open(std::string* error);
+    Status Open();
 
     std::filesystem::path path_;
     int fd_ = -1;

@@ -65,7 +65,12 @@ void RemoteConfig::Refresh() {
     std::string readError;
     std::optional<std::vector<std::byte>> bytes;
     if (exists) {
-        bytes = AtomicFile::ReadAll(file, &readError);
+        Expected<std::vector<std::byte>> read = AtomicFile::ReadAll(file);
+        if (read) {
+            bytes = std::move(*read);
+        } else {
+            readError = read.GetError();
+        }
     } else if (ec) {
         readError = "cannot examine " + file.string() + ": " + ec.message();
     }

@@ -58,9 +58,8 @@ bool Screenshot::WritePng(const Picture& image, const std::filesystem::path& fil
         Log::Error(where + "PNG encoding failed");
         return false;
     }
-    std::string error;
-    if (!AtomicFile::Write(file, std::span<const std::byte>(png), &error)) {
-        Log::Error(where + error);
+    if (const Status written = AtomicFile::Write(file, std::span<const std::byte>(png)); !written) {
+        Log::Error(where + written.GetError());
         return false;
     }
     return true;

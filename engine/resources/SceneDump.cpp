@@ -94,8 +94,8 @@ std::string SceneDump::ToText(const World& world) {
     return ToJson(world).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-bool SceneDump::WriteFile(const World& world, const std::filesystem::path& file, std::string* error) {
-    return AtomicFile::Write(file, ToText(world), error);
+Status SceneDump::WriteFile(const World& world, const std::filesystem::path& file) {
+    return AtomicFile::Write(file, ToText(world));
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/services/Expected.h"
 
 namespace engine {
 
@@ -18,8 +19,8 @@ class SceneDump {
 public:
     static nlohmann::ordered_json ToJson(const World& world);
     static std::string ToText(const World& world);
-    // Written atomically; false with `error` set when the file cannot be written.
-    static bool WriteFile(const World& world, const std::filesystem::path& file, std::string* error);
+    // Written atomically; a message naming the file when it cannot be written.
+    static Status WriteFile(const World& world, const std::filesystem::path& file);
 };
 
 }  // namespace engine

@@ -30,19 +30,17 @@ void InputScript::SetTapResolver(TapResolver resolver) {
     Resolver() = std::move(resolver);
 }
 
-std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string* error) {
+Expected<InputScript> InputScript::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        *error = file.string() + ": cannot open the input script";
-        return std::nullopt;
+        return Unexpected(file.string() + ": cannot open the input script");
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    return Parse(buffer.str(), file.string(), error);
+    return Parse(buffer.str(), file.string());
 }
 
-std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& fileName,
-                                              std::string* error) {
+Expected<InputScript> InputScript::Parse(std::string_view text, const std::string& fileName) {
     InputScript script;
     std::size_t start = 0;
     int lineNumber = 0;
@@ -64,15 +62,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
         const std::string where = fileName + ":" + std::to_string(lineNumber) + ": ";
         const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
-            *error = where + "not a JSON object";
-            return std::nullopt;
+            return Unexpected(where + "not a JSON object");
         }
         Event e;
         e.line = lineNumber;
         if (!j.contains("t") || !j["t"].is_number() || !std::isfinite(j["t"].get<double>()) ||
             j["t"].get<double>() < 0) {
-            *error = where + "\"t\" must be a time in seconds, 0 or more";
-            return std::nullopt;
+            return Unexpected(where + "\"t\" must be a time in seconds, 0 or more");
         }
         e.time = j["t"].get<double>();
         int kinds = 0;
@@ -80,29 +76,26 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
             kinds += j.contains(name) ? 1 : 0;
         }
         if (kinds != 1) {
-            *error = where + "needs exactly one of \"press\", \"drag\", \"release\", \"key\", \"tap\"";
-            return std::nullopt;
+            return Unexpected(where +
+                              "needs exactly one of \"press\", \"drag\", \"release\", \"key\", \"tap\"");
         }
         if (j.contains("press") || j.contains("drag") || j.contains("release")) {
             const char* name = j.contains("press") ? "press" : j.contains("drag") ? "drag" : "release";
             e.kind = j.contains("press") ? Kind::Press : j.contains("drag") ? Kind::Drag : Kind::Release;
             if (!ReadPoint(j[name], e.position)) {
-                *error = where + "\"" + name + "\" must be [x, y] in screen pixels";
-                return std::nullopt;
+                return Unexpected(where + "\"" + name + "\" must be [x, y] in screen pixels");
             }
         } else if (j.contains("key")) {
             e.kind = Kind::Key;
             const auto key = j["key"].is_string() ? KeyFromName(j["key"].get<std::string>()) : std::nullopt;
             if (!key) {
-                *error = where + "unknown key " + j["key"].dump();
-                return std::nullopt;
+                return Unexpected(where + "unknown key " + j["key"].dump());
             }
             e.key = *key;
         } else {
             e.kind = Kind::Tap;
             if (!j["tap"].is_string() || j["tap"].get<std::string>().empty()) {
-                *error = where + "\"tap\" must be the object path of a UI element";
-                return std::nullopt;
+                return Unexpected(where + "\"tap\" must be the object path of a UI element");
             }
             e.path = j["tap"].get<std::string>();
         }

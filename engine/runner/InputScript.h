@@ -8,6 +8,7 @@
 
 #include "engine/core/Key.h"
 #include "engine/core/Math.h"
+#include "engine/services/Expected.h"
 
 namespace engine {
 
@@ -30,10 +31,9 @@ public:
         int line = 0;
     };
 
-    // Parses the file; on failure returns nothing and sets `error` to "file:line: problem".
-    static std::optional<InputScript> Load(const std::filesystem::path& file, std::string* error);
-    static std::optional<InputScript> Parse(std::string_view text, const std::string& fileName,
-                                            std::string* error);
+    // Parses the file; on failure the error reads "file:line: problem".
+    static Expected<InputScript> Load(const std::filesystem::path& file);
+    static Expected<InputScript> Parse(std::string_view text, const std::string& fileName);
 
     // Finds the centre of a UI element by object path; the UI installs one. Without it, or when
     // it finds nothing, a tap is reported in the log and skipped.

@@ -6,7 +6,6 @@
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "engine/physics/CollisionMatrix.h"
-#include "engine/physics/CollisionMatrixError.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/publisher/Analytics.h"
 #include "engine/publisher/RemoteConfig.h"
@@ -40,9 +39,8 @@ bool RunSession::SetUpServices(AudioMode audio, bool hapticsDevice) {
         DataDirectory::SetOverride(options_.dataDir);
     }
     const std::filesystem::path dataDir = DataDirectory::Path();
-    std::string error;
-    if (!DataDirectory::Create(dataDir, &error)) {
-        Log::Error("Cannot use the data directory " + dataDir.string() + ": " + error);
+    if (const Status created = DataDirectory::Create(dataDir); !created) {
+        Log::Error("Cannot use the data directory " + dataDir.string() + ": " + created.GetError());
         return false;
     }
     Log::OpenFile(dataDir / "stackfort.log");
@@ -72,22 +70,22 @@ std::optional<int> RunSession::Start(AudioMode audio, bool hapticsDevice) {
         return 1;
     }
     if (!options_.inputScript.empty()) {
-        std::string error;
-        script_ = InputScript::Load(options_.inputScript, &error);
-        if (!script_) {
-            Log::Error(error);
+        Expected<InputScript> script = InputScript::Load(options_.inputScript);
+        if (!script) {
+            Log::Error(script.GetError());
             return 2;
         }
+        script_ = std::move(*script);
     }
 
     CollisionMatrix matrix;
-    try {
-        if (auto file = Resources::FindFile("Settings/CollisionMatrix", {".json"})) {
-            matrix = CollisionMatrix::LoadFile(*file);
+    if (auto file = Resources::FindFile("Settings/CollisionMatrix", {".json"})) {
+        Expected<CollisionMatrix> loaded = CollisionMatrix::LoadFile(*file);
+        if (!loaded) {
+            Log::Error(loaded.GetError());
+            return 1;
         }
-    } catch (const CollisionMatrixError& e) {
-        Log::Error(e.what());
-        return 1;
+        matrix = std::move(*loaded);
     }
 
     world_ = std::make_unique<World>();
@@ -122,9 +120,8 @@ std::optional<int> RunSession::Step(double dt) {
 
 int RunSession::Finish(int exitCode) {
     if (!options_.dumpScene.empty() && world_ != nullptr) {
-        std::string error;
-        if (!SceneDump::WriteFile(*world_, options_.dumpScene, &error)) {
-            Log::Error(error);
+        if (const Status written = SceneDump::WriteFile(*world_, options_.dumpScene); !written) {
+            Log::Error(written.GetError());
             return exitCode != 0 ? exitCode : 1;
         }
     }

@@ -22,13 +22,6 @@ std::string ErrnoText(int error) {
     return std::generic_category().message(error);
 }
 
-bool Fail(std::string* error, std::string text) {
-    if (error != nullptr) {
-        *error = std::move(text);
-    }
-    return false;
-}
-
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
@@ -88,18 +81,17 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 
 }  // namespace
 
-bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::byte> bytes,
-                       std::string* error) {
+Status AtomicFile::Write(const std::filesystem::path& path, std::span<const std::byte> bytes) {
     const std::string name = path.string();
     if (!path.has_filename()) {
-        return Fail(error, "cannot write '" + name + "': the path names no file");
+        return Unexpected("cannot write '" + name + "': the path names no file");
     }
     const std::filesystem::path folder = FolderOf(path);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
-        return Fail(error, "cannot write " + name + ": cannot create folder " + folder.string() + ": " +
-                               ec.message());
+        return Unexpected("cannot write " + name + ": cannot create folder " + folder.string() + ": " +
+                          ec.message());
     }
 
     const std::filesystem::path temporary =
@@ -107,8 +99,8 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::b
                   std::to_string(temporaryCounter.fetch_add(1)));
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        return Fail(error, "cannot write " + name + ": cannot create temporary file " + temporary.string() +
-                               ": " + ErrnoText(errno));
+        return Unexpected("cannot write " + name + ": cannot create temporary file " + temporary.string() +
+                          ": " + ErrnoText(errno));
     }
 
     std::string failedStep;
@@ -129,7 +121,7 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::b
     }
     if (failure != 0) {
         ::unlink(temporary.c_str());
-        return Fail(error, "cannot write " + name + ": " + failedStep + ": " + ErrnoText(failure));
+        return Unexpected("cannot write " + name + ": " + failedStep + ": " + ErrnoText(failure));
     }
 
     // The new contents are in place either way; only their survival of a power cut is in doubt.
@@ -137,19 +129,17 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::b
         Log::Warning("wrote " + name + " but could not sync folder " + folder.string() + ": " +
                      ErrnoText(syncFailure));
     }
-    return true;
+    return Done{};
 }
 
-bool AtomicFile::Write(const std::filesystem::path& path, std::string_view text, std::string* error) {
-    return Write(path, std::as_bytes(std::span(text.data(), text.size())), error);
+Status AtomicFile::Write(const std::filesystem::path& path, std::string_view text) {
+    return Write(path, std::as_bytes(std::span(text.data(), text.size())));
 }
 
-std::optional<std::vector<std::byte>> AtomicFile::ReadAll(const std::filesystem::path& path,
-                                                          std::string* error) {
+Expected<std::vector<std::byte>> AtomicFile::ReadAll(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        Fail(error, "cannot read " + path.string() + ": " + ErrnoText(errno));
-        return std::nullopt;
+        return Unexpected("cannot read " + path.string() + ": " + ErrnoText(errno));
     }
     std::vector<std::byte> bytes;
     struct stat info {};
@@ -165,8 +155,7 @@ std::optional<std::vector<std::byte>> AtomicFile::ReadAll(const std::filesystem:
             }
             const int failure = errno;
             ::close(fd);
-            Fail(error, "cannot read " + path.string() + ": " + ErrnoText(failure));
-            return std::nullopt;
+            return Unexpected("cannot read " + path.string() + ": " + ErrnoText(failure));
         }
         if (count == 0) {
             break;
@@ -177,16 +166,14 @@ std::optional<std::vector<std::byte>> AtomicFile::ReadAll(const std::filesystem:
     return bytes;
 }
 
-std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path, std::string_view reason,
-                                            std::string* error) {
+Expected<std::filesystem::path> AtomicFile::MoveAside(const std::filesystem::path& path,
+                                                      std::string_view reason) {
     const std::string name = path.string();
     if (!path.has_filename()) {
-        Fail(error, "cannot move aside '" + name + "': the path names no file");
-        return {};
+        return Unexpected("cannot move aside '" + name + "': the path names no file");
     }
     if (reason.empty() || reason.find('/') != std::string_view::npos) {
-        Fail(error, "cannot move aside " + name + ": bad reason '" + std::string(reason) + "'");
-        return {};
+        return Unexpected("cannot move aside " + name + ": bad reason '" + std::string(reason) + "'");
     }
     const std::string base = path.filename().string() + "." + std::string(reason) + "-" + Timestamp();
     const std::filesystem::path folder = FolderOf(path);
@@ -200,13 +187,12 @@ std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path, s
             return target;
         }
         if (failure != EEXIST) {
-            Fail(error, "cannot move aside " + name + " to " + target.string() + ": " + ErrnoText(failure));
-            return {};
+            return Unexpected("cannot move aside " + name + " to " + target.string() + ": " +
+                              ErrnoText(failure));
         }
     }
-    Fail(error, "cannot move aside " + name + ": every name up to " + base + "-" +
-                    std::to_string(kMaxAttempts - 1) + " is taken");
-    return {};
+    return Unexpected("cannot move aside " + name + ": every name up to " + base + "-" +
+                      std::to_string(kMaxAttempts - 1) + " is taken");
 }
 
 }  // namespace engine

@@ -80,19 +80,16 @@ bool DataDirectory::Exists(const std::filesystem::path& path) {
     return std::filesystem::is_directory(path, ec);
 }
 
-bool DataDirectory::Create(const std::filesystem::path& path, std::string* error) {
+Status DataDirectory::Create(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (!ec && !Exists(path)) {
         ec = std::make_error_code(std::errc::not_a_directory);
     }
     if (ec) {
-        if (error != nullptr) {
-            *error = "cannot create data folder " + path.string() + ": " + ec.message();
-        }
-        return false;
+        return Unexpected("cannot create data folder " + path.string() + ": " + ec.message());
     }
-    return true;
+    return Done{};
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/services/Expected.h"
+
 namespace engine {
 
 // Where the game keeps its files between runs.
@@ -18,8 +20,8 @@ public:
 
     // Whether `path` is an existing folder.
     static bool Exists(const std::filesystem::path& path);
-    // Creates the folder and its parents; true if it exists afterwards.
-    static bool Create(const std::filesystem::path& path, std::string* error);
+    // Creates the folder and its parents; fails unless it exists afterwards.
+    static Status Create(const std::filesystem::path& path);
 };
 
 }  // namespace engine

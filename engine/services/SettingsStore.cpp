@@ -94,10 +94,13 @@ void SettingsStore::Load() {
     if (!exists && !ec) {
         return;  // first launch
     }
-    std::string readError;
-    const auto bytes = ec ? std::nullopt : AtomicFile::ReadAll(file_, &readError);
+    if (ec) {
+        SetAside("cannot examine it: " + ec.message());
+        return;
+    }
+    const auto bytes = AtomicFile::ReadAll(file_);
     if (!bytes) {
-        SetAside(ec ? "cannot examine it: " + ec.message() : readError);
+        SetAside(bytes.GetError());
         return;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
@@ -135,15 +138,14 @@ std::vector<std::string> SettingsStore::Parse(std::string_view text) {
 
 void SettingsStore::SetAside(const std::string& problem) {
     const std::string name = file_.string();
-    std::string moveError;
-    const std::filesystem::path aside = AtomicFile::MoveAside(file_, "damaged", &moveError);
-    if (aside.empty()) {
+    const auto aside = AtomicFile::MoveAside(file_, "damaged");
+    if (!aside) {
         mayWrite_ = false;
         Log::Error("settings file " + name + " is damaged (" + problem + ") and could not be moved aside (" +
-                   moveError + "); settings will not be saved this run, so the file stays as it is");
+                   aside.GetError() + "); settings will not be saved this run, so the file stays as it is");
         return;
     }
-    Log::Error("settings file " + name + " is damaged (" + problem + "); moved it to " + aside.string() +
+    Log::Error("settings file " + name + " is damaged (" + problem + "); moved it to " + aside->string() +
                ", " + KeptText(values_.size()));
 }
 
@@ -169,9 +171,8 @@ void SettingsStore::Save() {
                    ErrorText::FromJsonException(e.what()) + unsaved);
         return;
     }
-    std::string error;
-    if (!AtomicFile::Write(file_, text, &error)) {
-        Log::Error("cannot save settings: " + error + unsaved);
+    if (const Status written = AtomicFile::Write(file_, text); !written) {
+        Log::Error("cannot save settings: " + written.GetError() + unsaved);
     }
 }
 

@@ -6,10 +6,11 @@ namespace stackfort {
 
 void DataBases::Describe(engine::AssetFields<DataBases>& f) {
     f.Custom("baseDatas", [](DataBases& asset, const engine::Json& value, engine::FieldLoadContext&) {
-         std::string error;
-         if (!SaveGameJson::FromJson(value, asset.baseDatas, &error)) {
-             throw engine::FieldError(error);
+         auto record = SaveGameJson::FromJson(value);
+         if (!record) {
+             throw engine::FieldError(record.GetError());
          }
+         asset.baseDatas = std::move(*record);
      }).Required();
 }
 

@@ -32,12 +32,12 @@ std::vector<std::uint8_t>& SaveBuffer() {
     return buffer;
 }
 
-struct SaveFileRead {
-    std::optional<SaveGameData> record;
-    std::string problem;
+struct SaveFileProblem {
+    std::string message;
     // Why a file that is there cannot be used, for its name when it is moved aside.
     std::string reason;
 };
+using SaveFileRead = engine::Expected<SaveGameData, SaveFileProblem>;
 
 bool IsThere(const fs::path& path) {
     std::error_code ec;
@@ -45,38 +45,29 @@ bool IsThere(const fs::path& path) {
 }
 
 SaveFileRead ReadSaveFile(const fs::path& path) {
-    SaveFileRead read;
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
     if (!ec && size > kLargestSaveFile) {
-        read.problem = path.string() + " is " + std::to_string(size) + " bytes, far more than a save record";
-        read.reason = "damaged";
-        return read;
+        return SaveFileProblem{
+            path.string() + " is " + std::to_string(size) + " bytes, far more than a save record", "damaged"};
     }
-    std::string error;
-    const auto bytes = engine::AtomicFile::ReadAll(path, &error);
+    const auto bytes = engine::AtomicFile::ReadAll(path);
     if (!bytes) {
-        read.problem = error;
-        read.reason = IsThere(path) ? "unreadable" : "";
-        return read;
+        return SaveFileProblem{bytes.GetError(), IsThere(path) ? "unreadable" : ""};
     }
     auto record = SaveGameCodec::Decode(std::span(*bytes));
     if (!record) {
-        read.problem = path.string() + " is " + record.GetError().message;
-        read.reason = "damaged";
-        return read;
+        return SaveFileProblem{path.string() + " is " + record.GetError().message, "damaged"};
     }
-    read.record = std::move(*record);
-    return read;
+    return std::move(*record);
 }
 
 void SetAside(const fs::path& path, const std::string& reason) {
-    std::string error;
-    const fs::path kept = engine::AtomicFile::MoveAside(path, reason, &error);
-    if (kept.empty()) {
-        engine::Log::Error("could not keep the bad save file aside: " + error);
+    const auto kept = engine::AtomicFile::MoveAside(path, reason);
+    if (!kept) {
+        engine::Log::Error("could not keep the bad save file aside: " + kept.GetError());
     } else {
-        engine::Log::Warning("kept the bad save file as " + kept.string());
+        engine::Log::Warning("kept the bad save file as " + kept->string());
     }
 }
 }  // namespace
@@ -101,9 +92,10 @@ const SaveGameData* DataController::DefaultRecord() {
 void DataController::Save() {
     auto& buffer = SaveBuffer();
     SaveGameCodec::EncodeTo(gameData, buffer);
-    std::string error;
-    if (!engine::AtomicFile::Write(SavePath(), std::as_bytes(std::span(buffer)), &error)) {
-        engine::Log::Error("the game was not saved (its progress is kept in memory): " + error);
+    if (const engine::Status written =
+            engine::AtomicFile::Write(SavePath(), std::as_bytes(std::span(buffer)));
+        !written) {
+        engine::Log::Error("the game was not saved (its progress is kept in memory): " + written.GetError());
     }
 }
 
@@ -117,26 +109,27 @@ void DataController::Load() {
     }
     const fs::path path = SavePath();
     SaveFileRead read = ReadSaveFile(path);
-    if (!read.record && created) {
+    if (!read && created) {
         // The new file did not reach the disk (its save logged why); the new game is in memory.
-        engine::Log::Error("cannot read back the new save file: " + read.problem);
+        engine::Log::Error("cannot read back the new save file: " + read.GetError().message);
         return;
     }
-    if (!read.record) {
-        engine::Log::Error("cannot load the save file: " + read.problem + "; starting as a first launch");
-        if (!read.reason.empty()) {
-            SetAside(path, read.reason);
+    if (!read) {
+        engine::Log::Error("cannot load the save file: " + read.GetError().message +
+                           "; starting as a first launch");
+        if (!read.GetError().reason.empty()) {
+            SetAside(path, read.GetError().reason);
         }
         if (!CreateFromDefault()) {
             return;
         }
         read = ReadSaveFile(path);
-        if (!read.record) {
-            engine::Log::Error("cannot read back the new save file: " + read.problem);
+        if (!read) {
+            engine::Log::Error("cannot read back the new save file: " + read.GetError().message);
             return;
         }
     }
-    gameData = std::move(*read.record);
+    gameData = std::move(*read);
     if (GameManager::FieldCount() < kMemberCount && CompleteFromDefault()) {
         engine::Log::Info("S A ");
     }

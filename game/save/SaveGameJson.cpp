@@ -191,24 +191,21 @@ OrderedJson SaveGameJson::ToJson(const SaveGameData& record) {
     return out;
 }
 
-bool SaveGameJson::FromJson(const Json& json, SaveGameData& out, std::string* error) {
+engine::Expected<SaveGameData> SaveGameJson::FromJson(const Json& json) {
     if (!json.is_object()) {
-        *error = "the save record must be a JSON object of its members";
-        return false;
+        return engine::Unexpected("the save record must be a JSON object of its members");
     }
     for (const auto& [key, value] : json.items()) {
         if (!SaveGameMembers::IndexOf(key)) {
-            *error = "unknown member \"" + key + "\"";
-            return false;
+            return engine::Unexpected("unknown member \"" + key + "\"");
         }
     }
     SaveGameData record;
     for (const auto& member : SaveGameMembers::All()) {
         const std::string name(member.name);
         if (!json.contains(name)) {
-            *error = "member \"" + name + "\" (" + std::string(SaveGameMembers::KindName(member.kind)) +
-                     ") is missing";
-            return false;
+            return engine::Unexpected("member \"" + name + "\" (" +
+                                      std::string(SaveGameMembers::KindName(member.kind)) + ") is missing");
         }
         try {
             std::visit(
@@ -223,13 +220,11 @@ bool SaveGameJson::FromJson(const Json& json, SaveGameData& out, std::string* er
                 },
                 member.pointer);
         } catch (const MemberError& e) {
-            *error = "member \"" + name + "\" (" + std::string(SaveGameMembers::KindName(member.kind)) +
-                     "): " + e.what();
-            return false;
+            return engine::Unexpected("member \"" + name + "\" (" +
+                                      std::string(SaveGameMembers::KindName(member.kind)) + "): " + e.what());
         }
     }
-    out = std::move(record);
-    return true;
+    return record;
 }
 
 }  // namespace stackfort

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/services/Expected.h"
 #include "game/save/SaveGameData.h"
 
 namespace stackfort {
@@ -14,8 +15,8 @@ class SaveGameJson {
 public:
     static nlohmann::ordered_json ToJson(const SaveGameData& record);
     // Checks every member: all 48 present, no unknown names, each of its type and range. On the
-    // first problem returns false with an error that names the member; `out` is left untouched.
-    static bool FromJson(const nlohmann::json& json, SaveGameData& out, std::string* error);
+    // first problem returns an error that names the member.
+    static engine::Expected<SaveGameData> FromJson(const nlohmann::json& json);
 };
 
 }  // namespace stackfort

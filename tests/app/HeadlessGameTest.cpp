@@ -50,8 +50,8 @@ protected:
         return code;
     }
     SaveGameData SavedRecord() const {
-        const auto bytes = engine::AtomicFile::ReadAll(temp.Path() / "savedGame.bin", nullptr);
-        EXPECT_TRUE(bytes);
+        const auto bytes = engine::AtomicFile::ReadAll(temp.Path() / "savedGame.bin");
+        EXPECT_TRUE(bytes) << (bytes ? "" : bytes.GetError());
         auto record = SaveGameCodec::Decode(std::span(*bytes));
         EXPECT_TRUE(record) << record.GetError().message;
         return record ? *record : SaveGameData{};

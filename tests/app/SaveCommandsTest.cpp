@@ -150,10 +150,9 @@ TEST_F(SaveCommandsTest, DumpPrintsTheRecordAsJsonThatReadsBackExactly) {
     }
     EXPECT_EQ(keys, order);
     EXPECT_TRUE(json["turretCosts3"].is_null());
-    SaveGameData back;
-    std::string error;
-    ASSERT_TRUE(SaveGameJson::FromJson(nlohmann::json::parse(dumped.out), back, &error)) << error;
-    EXPECT_TRUE(SaveGameMembers::Equal(back, record)) << dumped.out;
+    const auto back = SaveGameJson::FromJson(nlohmann::json::parse(dumped.out));
+    ASSERT_TRUE(back) << back.GetError();
+    EXPECT_TRUE(SaveGameMembers::Equal(*back, record)) << dumped.out;
 }
 
 TEST_F(SaveCommandsTest, DumpAndCheckReportAFileTheyCannotUse) {

@@ -201,23 +201,25 @@ private:
 };
 
 TEST(CollisionMatrixFile, FileProblemsNameTheFile) {
+    const auto problemOf = [](const std::filesystem::path& file) {
+        const auto loaded = CollisionMatrix::LoadFile(file);
+        return loaded ? std::string("loaded") : loaded.GetError();
+    };
     const ScratchFile broken("{\"layers\": [\"Default\",");
-    EXPECT_THAT([&] { CollisionMatrix::LoadFile(broken.Path()); },
-                ::testing::ThrowsMessage<CollisionMatrixError>(
-                    ::testing::AllOf(HasSubstr(broken.Path().string()), HasSubstr("not valid JSON"))));
-    const std::filesystem::path missing = broken.Path().string() + ".missing";
-    EXPECT_THAT([&] { CollisionMatrix::LoadFile(missing); },
-                ::testing::ThrowsMessage<CollisionMatrixError>(
-                    ::testing::AllOf(HasSubstr(missing.string()), HasSubstr("cannot open"))));
-    const ScratchFile bad(R"({"ignore": [["Default", "Ground"]]})");
     EXPECT_THAT(
-        [&] { CollisionMatrix::LoadFile(bad.Path()); },
-        ::testing::ThrowsMessage<CollisionMatrixError>(HasSubstr(bad.Path().string() + ": /ignore/0/1: ")));
+        problemOf(broken.Path()),
+        ::testing::AllOf(HasSubstr(broken.Path().string() + ": top level: "), HasSubstr("not valid JSON")));
+    const std::filesystem::path missing = broken.Path().string() + ".missing";
+    EXPECT_THAT(problemOf(missing), ::testing::AllOf(HasSubstr(missing.string()), HasSubstr("cannot open")));
+    const ScratchFile bad(R"({"ignore": [["Default", "Ground"]]})");
+    EXPECT_THAT(problemOf(bad.Path()), HasSubstr(bad.Path().string() + ": /ignore/0/1: "));
 }
 
 TEST(CollisionMatrixFile, TheGamesMatrixLoads) {
-    const CollisionMatrix m = CollisionMatrix::LoadFile(std::filesystem::path(STACKFORT_SOURCE_DIR) /
-                                                        "assets/Settings/CollisionMatrix.json");
+    const auto loaded = CollisionMatrix::LoadFile(std::filesystem::path(STACKFORT_SOURCE_DIR) /
+                                                  "assets/Settings/CollisionMatrix.json");
+    ASSERT_TRUE(loaded) << loaded.GetError();
+    const CollisionMatrix& m = *loaded;
     const int player = m.LayerIndex("Player");
     const int interactable = m.LayerIndex("Interactable");
     const int enemy = m.LayerIndex("Enemy");

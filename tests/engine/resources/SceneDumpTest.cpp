@@ -105,10 +105,10 @@ TEST_F(SceneDumpTest, SameRunGivesTheSameBytes) {
     const auto file = std::filesystem::path(testing::TempDir()) / "dump/scene.json";
     World world;
     world.AdoptScene(engine::SceneLoader::Load("Scenes/Town").roots);
-    std::string error;
-    ASSERT_TRUE(SceneDump::WriteFile(world, file, &error)) << error;
-    const auto written = engine::AtomicFile::ReadAll(file, &error);
-    ASSERT_TRUE(written) << error;
+    const engine::Status dumped = SceneDump::WriteFile(world, file);
+    ASSERT_TRUE(dumped) << dumped.GetError();
+    const auto written = engine::AtomicFile::ReadAll(file);
+    ASSERT_TRUE(written) << written.GetError();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(written->data()), written->size()),
               SceneDump::ToText(world));
 }

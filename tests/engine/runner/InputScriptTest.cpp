@@ -18,9 +18,10 @@ struct BadLine {
 class InputScriptErrorTest : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(InputScriptErrorTest, NamesTheFileLineAndProblem) {
-    std::string error;
     const std::string text = std::string("{\"t\": 0, \"key\": \"space\"}\n") + GetParam().text + "\n";
-    EXPECT_FALSE(InputScript::Parse(text, "run.jsonl", &error));
+    const auto script = InputScript::Parse(text, "run.jsonl");
+    ASSERT_FALSE(script);
+    const std::string& error = script.GetError();
     EXPECT_NE(error.find("run.jsonl:2: "), std::string::npos) << error;
     EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
 }
@@ -37,7 +38,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"[1, 2]", "not a JSON object"}));
 
 TEST(InputScript, FeedsEventsInTimeOrderAndReleasesKeysNextFrame) {
-    std::string error;
     auto script = InputScript::Parse(
         "# a comment\n"
         "{\"t\": 0.5, \"drag\": [20, 30]}\n"
@@ -45,8 +45,8 @@ TEST(InputScript, FeedsEventsInTimeOrderAndReleasesKeysNextFrame) {
         "{\"t\": 0.2, \"press\": [10, 30]}\n"
         "{\"t\": 0.9, \"release\": [25, 30]}\n"
         "{\"t\": 0.5, \"key\": \"T\"}\n",
-        "s", &error);
-    ASSERT_TRUE(script) << error;
+        "s");
+    ASSERT_TRUE(script) << script.GetError();
     Input::Reset();
 
     Input::BeginFrame();
@@ -75,10 +75,9 @@ TEST(InputScript, FeedsEventsInTimeOrderAndReleasesKeysNextFrame) {
 }
 
 TEST(InputScript, TapsPressAndReleaseOnTheResolvedElementOrWarn) {
-    std::string error;
     auto script = InputScript::Parse(
-        "{\"t\": 0, \"tap\": \"Canvas/Start\"}\n{\"t\": 1, \"tap\": \"Canvas/Nope\"}", "s", &error);
-    ASSERT_TRUE(script) << error;
+        "{\"t\": 0, \"tap\": \"Canvas/Start\"}\n{\"t\": 1, \"tap\": \"Canvas/Nope\"}", "s");
+    ASSERT_TRUE(script) << script.GetError();
     InputScript::SetTapResolver([](std::string_view path) -> std::optional<engine::Vec2> {
         if (path == "Canvas/Start") {
             return engine::Vec2(540, 100);

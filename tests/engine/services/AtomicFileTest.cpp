@@ -51,11 +51,11 @@ TEST(AtomicFileTest, WritesBytesIntoNewFoldersAndReadsThemBack) {
     TempDirectory dir;
     const auto file = dir.Path() / "a" / "b" / "save.bin";
     const std::vector<std::byte> bytes{std::byte{0}, std::byte{0xff}, std::byte{'\n'}, std::byte{0}};
-    std::string error;
 
-    ASSERT_TRUE(AtomicFile::Write(file, bytes, &error)) << error;
-    const auto read = AtomicFile::ReadAll(file, &error);
-    ASSERT_TRUE(read.has_value()) << error;
+    const Status written = AtomicFile::Write(file, bytes);
+    ASSERT_TRUE(written) << written.GetError();
+    const auto read = AtomicFile::ReadAll(file);
+    ASSERT_TRUE(read) << read.GetError();
     EXPECT_EQ(*read, bytes);
     EXPECT_EQ(NamesIn(file.parent_path()), std::vector<std::string>{"save.bin"});
 }
@@ -65,7 +65,7 @@ TEST(AtomicFileTest, ReplacesOldContentsLeavingNoTemporary) {
     const auto file = dir.Path() / "settings.json";
     TextFile::Write(file, "a much longer old text than the new one");
 
-    ASSERT_TRUE(AtomicFile::Write(file, std::string_view("new"), nullptr));
+    ASSERT_TRUE(AtomicFile::Write(file, std::string_view("new")));
     EXPECT_EQ(TextFile::Read(file), "new");
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"settings.json"});
 }
@@ -77,7 +77,9 @@ TEST(AtomicFileTest, FailedWriteKeepsOldFileWholeAndRemovesTemporary) {
     std::string error;
     {
         ScopedFileSizeLimit limit(4);  // the new contents cannot be written in full
-        EXPECT_FALSE(AtomicFile::Write(file, std::string_view("new contents, too long"), &error));
+        const Status written = AtomicFile::Write(file, std::string_view("new contents, too long"));
+        ASSERT_FALSE(written);
+        error = written.GetError();
     }
     EXPECT_EQ(TextFile::Read(file), "old contents");
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"save.bin"});
@@ -101,9 +103,10 @@ TEST_P(AtomicFileWriteFailureTest, NamesFileAndReasonAndLeavesTargetAlone) {
     TempDirectory dir;
     const auto target = GetParam().setUp(dir.Path());
     const auto before = NamesIn(dir.Path());
-    std::string error;
 
-    EXPECT_FALSE(AtomicFile::Write(target, std::string_view("{}"), &error));
+    const Status written = AtomicFile::Write(target, std::string_view("{}"));
+    ASSERT_FALSE(written);
+    const std::string& error = written.GetError();
     EXPECT_NE(error.find(target.string()), std::string::npos) << error;
     EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
     EXPECT_EQ(NamesIn(dir.Path()), before);
@@ -130,9 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AtomicFileTest, ReadingMissingFileNamesIt) {
     TempDirectory dir;
     const auto file = dir.Path() / "missing.bin";
-    std::string error;
 
-    EXPECT_FALSE(AtomicFile::ReadAll(file, &error).has_value());
+    const auto read = AtomicFile::ReadAll(file);
+    ASSERT_FALSE(read);
+    const std::string& error = read.GetError();
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
 }
@@ -140,15 +144,16 @@ TEST(AtomicFileTest, ReadingMissingFileNamesIt) {
 TEST(AtomicFileTest, MoveAsideKeepsEveryDamagedCopy) {
     TempDirectory dir;
     const auto file = dir.Path() / "settings.json";
-    std::string error;
 
     TextFile::Write(file, "first");
-    const auto firstAside = AtomicFile::MoveAside(file, "damaged", &error);
+    const auto firstMove = AtomicFile::MoveAside(file, "damaged");
     TextFile::Write(file, "second");
-    const auto secondAside = AtomicFile::MoveAside(file, "damaged", &error);
+    const auto secondMove = AtomicFile::MoveAside(file, "damaged");
 
-    ASSERT_FALSE(firstAside.empty()) << error;
-    ASSERT_FALSE(secondAside.empty()) << error;
+    ASSERT_TRUE(firstMove) << firstMove.GetError();
+    ASSERT_TRUE(secondMove) << secondMove.GetError();
+    const std::filesystem::path& firstAside = *firstMove;
+    const std::filesystem::path& secondAside = *secondMove;
     EXPECT_NE(firstAside, secondAside);
     EXPECT_EQ(firstAside.parent_path(), dir.Path());
     EXPECT_TRUE(IsDamagedName(firstAside.filename().string())) << firstAside;
@@ -161,9 +166,10 @@ TEST(AtomicFileTest, MoveAsideKeepsEveryDamagedCopy) {
 TEST(AtomicFileTest, MoveAsideOfMissingFileFailsNamingIt) {
     TempDirectory dir;
     const auto file = dir.Path() / "missing.json";
-    std::string error;
 
-    EXPECT_TRUE(AtomicFile::MoveAside(file, "damaged", &error).empty());
+    const auto moved = AtomicFile::MoveAside(file, "damaged");
+    ASSERT_FALSE(moved);
+    const std::string& error = moved.GetError();
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }

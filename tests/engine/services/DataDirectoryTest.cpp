@@ -59,18 +59,18 @@ TEST(DataDirectoryTest, OverrideWinsAndIsMadeAbsolute) {
 TEST(DataDirectoryTest, CreateMakesNestedFoldersAndRefusesAFile) {
     TempDirectory dir;
     const auto nested = dir.Path() / "a" / "b";
-    std::string error;
 
     EXPECT_FALSE(DataDirectory::Exists(nested));
-    EXPECT_TRUE(DataDirectory::Create(nested, &error)) << error;
+    EXPECT_TRUE(DataDirectory::Create(nested));
     EXPECT_TRUE(DataDirectory::Exists(nested));
-    EXPECT_TRUE(DataDirectory::Create(nested, &error)) << error;  // already there
+    EXPECT_TRUE(DataDirectory::Create(nested));  // already there
 
     const auto file = dir.Path() / "file";
     TextFile::Write(file, "x");
     EXPECT_FALSE(DataDirectory::Exists(file));
-    EXPECT_FALSE(DataDirectory::Create(file, &error));
-    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    const Status created = DataDirectory::Create(file);
+    ASSERT_FALSE(created);
+    EXPECT_NE(created.GetError().find(file.string()), std::string::npos) << created.GetError();
 }
 
 }  // namespace
