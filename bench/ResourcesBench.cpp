@@ -115,8 +115,12 @@ void BM_SceneParseAndBuild(benchmark::State& state) {
     const BenchAssets assets;
     engine::Resources::RequireTemplate("Bench/Unit");
     for (auto _ : state) {
-        engine::SceneData scene = engine::SceneLoader::Load("Bench/Field");
-        benchmark::DoNotOptimize(scene.roots.data());
+        auto scene = engine::SceneLoader::Load("Bench/Field");
+        if (!scene) {
+            state.SkipWithError(scene.GetError().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(scene->roots.data());
     }
 }
 BENCHMARK(BM_SceneParseAndBuild)->Unit(benchmark::kMicrosecond);

@@ -49,26 +49,29 @@ double AudioClip::DurationSeconds() const {
     return sampleRate_ <= 0 ? 0.0 : static_cast<double>(FrameCount()) / sampleRate_;
 }
 
-AudioClip AudioClip::ReadFile(const std::filesystem::path& file, std::string name) {
+Expected<AudioClip> AudioClip::ReadFile(const std::filesystem::path& file, std::string name) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        throw ResourceError(file.string(), {}, "cannot be opened");
+        return Unexpected(ResourceError(file.string(), {}, "cannot be opened").what());
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        throw ResourceError(file.string(), {}, "read failed");
+        return Unexpected(ResourceError(file.string(), {}, "read failed").what());
     }
     if (name.empty()) {
         name = file.stem().string();
     }
-    return WavReader::Parse(bytes, file.string(), std::move(name));
+    try {
+        return WavReader::Parse(bytes, file.string(), std::move(name));
+    } catch (const ResourceError& e) {
+        return Unexpected(e.what());
+    }
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Require(std::string_view path) {
-    std::string error;
-    const auto file = Resources::FindFile(path, {".wav"}, &error);
+Expected<std::shared_ptr<const AudioClip>> AudioClip::Read(std::string_view path) {
+    const auto file = Resources::FindFile(path, {".wav"});
     if (!file) {
-        throw ResourceError("sound \"" + std::string(path) + "\": " + error);
+        return Unexpected(ResourceError("sound \"" + std::string(path) + "\": " + file.GetError()).what());
     }
     ClipCache& cache = Cache();
     const std::string key = file->string();
@@ -79,18 +82,22 @@ std::shared_ptr<const AudioClip> AudioClip::Require(std::string_view path) {
         }
     }
     // Read outside the lock; two threads racing on one file both read it and the first insert wins.
-    auto clip = std::make_shared<const AudioClip>(ReadFile(*file, std::string(path)));
+    Expected<AudioClip> read = ReadFile(*file, std::string(path));
+    if (!read) {
+        return Unexpected(read.GetError());
+    }
+    auto clip = std::make_shared<const AudioClip>(std::move(*read));
     std::lock_guard lock(cache.mutex);
     return cache.clips.emplace(key, std::move(clip)).first->second;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path) {
-    try {
-        return Require(path);
-    } catch (const ResourceError& e) {
-        Log::Error(std::string("sound not loaded: ") + e.what());
+    Expected<std::shared_ptr<const AudioClip>> clip = Read(path);
+    if (!clip) {
+        Log::Error("sound not loaded: " + clip.GetError());
         return nullptr;
     }
+    return std::move(*clip);
 }
 
 void AudioClip::ClearCache() {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/services/Expected.h"
+
 namespace engine {
 
 // A sound held in memory as interleaved little-endian PCM (8-bit unsigned or 16-bit signed,
@@ -18,10 +20,10 @@ public:
 
     // Reports a bad path or file in the log (naming the file and the problem) and returns null.
     static std::shared_ptr<const AudioClip> Load(std::string_view path);
-    // As Load, but throws ResourceError instead.
-    static std::shared_ptr<const AudioClip> Require(std::string_view path);
-    // Reads one WAV file, uncached; throws ResourceError naming the file and the problem.
-    static AudioClip ReadFile(const std::filesystem::path& file, std::string name = {});
+    // As Load, but returns the problem instead of logging it.
+    static Expected<std::shared_ptr<const AudioClip>> Read(std::string_view path);
+    // Reads one WAV file, uncached; a bad file comes back as a message naming it and the problem.
+    static Expected<AudioClip> ReadFile(const std::filesystem::path& file, std::string name = {});
     static void ClearCache();
 
     const std::string& Name() const { return name_; }

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/services/Expected.h"
+
 namespace engine {
 
 // The scenes of the game in build order, from the resource "Scenes/BuildOrder":
@@ -10,8 +12,8 @@ namespace engine {
 class BuildOrder {
 public:
     static constexpr std::string_view kResourcePath = "Scenes/BuildOrder";
-    // Throws ResourceError for a missing or malformed file or an invalid scene path.
-    static std::vector<std::string> Read(std::string_view resourcePath = kResourcePath);
+    // A missing or malformed file or an invalid scene path comes back as a message naming it.
+    static Expected<std::vector<std::string>> Read(std::string_view resourcePath = kResourcePath);
 };
 
 }  // namespace engine

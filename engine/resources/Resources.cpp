@@ -86,14 +86,10 @@ fs::path Resources::FileFor(std::string_view path, std::string_view extension) {
     return Root() / (std::string(path) + std::string(extension));
 }
 
-std::optional<fs::path> Resources::FindFile(std::string_view path,
-                                            std::initializer_list<std::string_view> extensions,
-                                            std::string* error) {
+Expected<fs::path> Resources::FindFile(std::string_view path,
+                                       std::initializer_list<std::string_view> extensions) {
     if (auto problem = ResourcePath::Problem(path)) {
-        if (error != nullptr) {
-            *error = *problem;
-        }
-        return std::nullopt;
+        return Unexpected(std::move(*problem));
     }
     std::string key(path);
     for (const std::string_view ext : extensions) {
@@ -118,11 +114,8 @@ std::optional<fs::path> Resources::FindFile(std::string_view path,
         }
         tried += (tried.empty() ? "" : ", ") + candidate.string();
     }
-    if (error != nullptr) {
-        *error = "no resource '" + std::string(path) + "' (looked for " +
-                 (tried.empty() ? "nothing" : tried) + ")";
-    }
-    return std::nullopt;
+    return Unexpected("no resource '" + std::string(path) + "' (looked for " +
+                      (tried.empty() ? "nothing" : tried) + ")");
 }
 
 Json Resources::ReadJson(std::string_view path) {

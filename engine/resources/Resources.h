@@ -9,6 +9,7 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/resources/AssetReader.h"
+#include "engine/services/Expected.h"
 
 namespace engine {
 
@@ -33,11 +34,10 @@ public:
     // <root>/<path><extension>, for a valid path; throws ResourceError otherwise.
     static std::filesystem::path FileFor(std::string_view path, std::string_view extension);
     // The first existing <root>/<path><ext> in the caller's order of extensions (".wav"; the dot
-    // may be left out), remembered once found. Nothing, with `error` set, when the path is
-    // invalid or no such file exists.
-    static std::optional<std::filesystem::path> FindFile(std::string_view path,
-                                                         std::initializer_list<std::string_view> extensions,
-                                                         std::string* error = nullptr);
+    // may be left out), remembered once found. What is wrong when the path is invalid or no
+    // such file exists.
+    static Expected<std::filesystem::path> FindFile(std::string_view path,
+                                                    std::initializer_list<std::string_view> extensions);
 
     // The parsed JSON file of a resource. Not cached: scenes are read anew on every load.
     static Json ReadJson(std::string_view path);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/resources/SceneData.h"
+#include "engine/services/Expected.h"
 
 namespace engine {
 
@@ -38,7 +39,7 @@ private:
     int buildIndex_;
     std::string scenePath_;
     SceneManager* owner_ = nullptr;  // cleared when the manager goes away
-    std::future<SceneData> parse_;
+    std::future<Expected<SceneData>> parse_;
     std::optional<SceneData> scene_;
     float progress_ = 0.0f;
     bool ready_ = false;

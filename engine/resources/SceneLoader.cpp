@@ -7,9 +7,15 @@
 
 namespace engine {
 
-SceneData SceneLoader::Load(std::string_view scenePath) {
-    const Json document = Resources::ReadJson(scenePath);
-    return Build(document, Resources::FileFor(scenePath, ".json").string(), std::string(scenePath));
+Expected<SceneData> SceneLoader::Load(std::string_view scenePath) {
+    try {
+        const Json document = Resources::ReadJson(scenePath);
+        return Build(document, Resources::FileFor(scenePath, ".json").string(), std::string(scenePath));
+    } catch (const std::exception& e) {
+        return Unexpected(e.what());
+    } catch (...) {
+        return Unexpected("unknown error while building the scene");
+    }
 }
 
 SceneData SceneLoader::Build(const Json& document, const std::string& file, std::string scenePath) {

@@ -35,10 +35,11 @@ SceneManager& SceneManager::Current() {
 
 const std::vector<std::string>& SceneManager::BuildOrderScenes() {
     if (!buildOrder_) {
-        try {
-            buildOrder_ = BuildOrder::Read();
-        } catch (const ResourceError& e) {
-            Log::Error(std::string("Cannot read the build order: ") + e.what());
+        Expected<std::vector<std::string>> read = BuildOrder::Read();
+        if (read) {
+            buildOrder_ = std::move(*read);
+        } else {
+            Log::Error("Cannot read the build order: " + read.GetError());
             buildOrder_.emplace();
         }
     }
@@ -84,13 +85,12 @@ bool SceneManager::ReloadActive() {
 }
 
 bool SceneManager::LoadPath(const std::string& scenePath, int buildIndex) {
-    std::shared_ptr<SceneData> scene;
-    try {
-        scene = std::make_shared<SceneData>(SceneLoader::Load(scenePath));
-    } catch (const std::exception& e) {
-        Log::Error("Cannot load scene '" + scenePath + "': " + e.what());
+    Expected<SceneData> loaded = SceneLoader::Load(scenePath);
+    if (!loaded) {
+        Log::Error("Cannot load scene '" + scenePath + "': " + loaded.GetError());
         return false;
     }
+    auto scene = std::make_shared<SceneData>(std::move(*loaded));
     world_.RequestSceneChange([this, scene, buildIndex] { Activate(std::move(*scene), buildIndex); });
     return true;
 }
@@ -148,14 +148,13 @@ void SceneManager::Fail(SceneLoadOperation& operation, const std::string& error)
 void SceneManager::PollOperations() {
     for (const auto& operation : pending_) {
         if (!operation->ready_ && !operation->done_) {
-            try {
-                operation->scene_.emplace(operation->parse_.get());
+            Expected<SceneData> loaded = operation->parse_.get();
+            if (loaded) {
+                operation->scene_.emplace(std::move(*loaded));
                 operation->ready_ = true;
                 operation->progress_ = 0.9f;
-            } catch (const std::exception& e) {
-                Fail(*operation, e.what());
-            } catch (...) {
-                Fail(*operation, "unknown error while building the scene");
+            } else {
+                Fail(*operation, loaded.GetError());
             }
         }
         if (operation->ready_ && !operation->done_ && operation->allowActivation_) {

@@ -76,10 +76,9 @@ void UiAtlas::Require(const std::set<std::string>& spritePaths) {
         if (path.empty() || sprites_.count(path) != 0 || failed_.count(path) != 0) {
             continue;
         }
-        std::string error;
-        const auto file = Resources::FindFile(path, {".png"}, &error);
+        const auto file = Resources::FindFile(path, {".png"});
         if (!file) {
-            Log::Warning("UI sprite '" + path + "': " + error + "; drawn as a plain rectangle");
+            Log::Warning("UI sprite '" + path + "': " + file.GetError() + "; drawn as a plain rectangle");
             failed_.insert(path);
             continue;
         }

@@ -6,7 +6,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/resources/ResourceError.h"
 #include "engine/services/Log.h"
 #include "game/core/GameManager.h"
 
@@ -36,12 +35,13 @@ float VolumeScale() {
 
 void AudioManager::LoadClips() {
     for (AudioClipName name : kAllAudioClipNames) {
-        try {
-            audioClips[name] = engine::AudioClip::Require(AudioClipPath(name));
-        } catch (const engine::ResourceError& e) {
+        auto clip = engine::AudioClip::Read(AudioClipPath(name));
+        if (clip) {
+            audioClips[name] = std::move(*clip);
+        } else {
             audioClips.erase(name);
             engine::Log::Error("AudioManager: the " + std::string(AudioClipNameText(name)) + " sound (" +
-                               std::string(AudioClipPath(name)) + ") stays silent: " + e.what());
+                               std::string(AudioClipPath(name)) + ") stays silent: " + clip.GetError());
         }
     }
 }

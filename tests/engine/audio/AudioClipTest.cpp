@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/resources/ResourceError.h"
 #include "engine/resources/Resources.h"
 #include "engine/services/LogCapture.h"
 #include "tests/engine/audio/WavBytes.h"
@@ -71,7 +70,11 @@ TEST_F(AudioClipFiles, ProblemsAreLoggedWithTheFileAndNotCached) {
         for (const char* text : c.mentions) {
             EXPECT_TRUE(log.Contains(LogLevel::Error, text));
         }
-        EXPECT_THROW(AudioClip::Require(c.path), ResourceError);
+        const auto read = AudioClip::Read(c.path);
+        ASSERT_FALSE(read);
+        for (const char* text : c.mentions) {
+            EXPECT_NE(read.GetError().find(text), std::string::npos) << read.GetError();
+        }
     }
     // Once fixed, the file loads: a failure is not remembered.
     Write("broken", test::WavBytes{}.Build());

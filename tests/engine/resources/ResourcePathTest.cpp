@@ -54,9 +54,9 @@ TEST_F(ResourcePathUse, EveryLoaderRefusesAPathOutOfTheRoot) {
     EXPECT_THROW(Resources::FileFor(escape, ".json"), engine::ResourceError);
     EXPECT_THROW(Resources::ReadJson(escape), engine::ResourceError);
 
-    std::string error;
-    EXPECT_FALSE(Resources::FindFile("../data/Sounds/beep", {".ogg"}, &error));
-    EXPECT_NE(error.find("'..'"), std::string::npos) << error;
+    const auto found = Resources::FindFile("../data/Sounds/beep", {".ogg"});
+    ASSERT_FALSE(found);
+    EXPECT_NE(found.GetError().find("'..'"), std::string::npos) << found.GetError();
 
     engine::LogCapture log;
     EXPECT_EQ(Resources::LoadTemplate(escape), nullptr);

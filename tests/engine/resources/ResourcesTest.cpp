@@ -66,20 +66,18 @@ TEST_F(ResourcesTest, FindFileTakesTheCallersExtensionOrder) {
     ASSERT_TRUE(wav);
     EXPECT_EQ(*wav, DataDir() / "Sounds/beep.wav");
 
-    std::string error;
-    EXPECT_FALSE(Resources::FindFile("Sounds/missing", {".wav", ".ogg"}, &error));
-    EXPECT_NE(error.find("Sounds/missing.wav"), std::string::npos) << error;
-    EXPECT_NE(error.find("Sounds/missing.ogg"), std::string::npos) << error;
+    const auto missing = Resources::FindFile("Sounds/missing", {".wav", ".ogg"});
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.GetError().find("Sounds/missing.wav"), std::string::npos) << missing.GetError();
+    EXPECT_NE(missing.GetError().find("Sounds/missing.ogg"), std::string::npos) << missing.GetError();
 }
 
 TEST_F(ResourcesTest, SyntaxErrorNamesFileLineAndColumn) {
-    try {
-        engine::SceneLoader::Load("Broken/Syntax");
-        FAIL() << "expected a ResourceError";
-    } catch (const ResourceError& e) {
-        EXPECT_EQ(e.File(), (DataDir() / "Broken/Syntax.json").string());
-        EXPECT_NE(e.Problem().find("line 4, column 18"), std::string::npos) << e.what();
-    }
+    const auto scene = engine::SceneLoader::Load("Broken/Syntax");
+    ASSERT_FALSE(scene);
+    EXPECT_EQ(scene.GetError().rfind((DataDir() / "Broken/Syntax.json").string() + ": ", 0), 0u)
+        << scene.GetError();
+    EXPECT_NE(scene.GetError().find("line 4, column 18"), std::string::npos) << scene.GetError();
     try {
         Resources::ReadJson("Scenes/Nowhere");
         FAIL() << "expected a ResourceError";

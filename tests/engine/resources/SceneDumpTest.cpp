@@ -88,10 +88,16 @@ TEST_F(SceneDumpTest, FloatsReadBackBitForBit) {
     EXPECT_EQ(back["objects"][0]["position"][1].get<float>(), 0.2f);
 }
 
+std::vector<std::unique_ptr<SceneObject>> LoadTown() {
+    auto town = engine::SceneLoader::Load("Scenes/Town");
+    EXPECT_TRUE(town) << town.GetError();
+    return town ? std::move(town->roots) : std::vector<std::unique_ptr<SceneObject>>{};
+}
+
 TEST_F(SceneDumpTest, SameRunGivesTheSameBytes) {
     auto run = [] {
         World world;
-        world.AdoptScene(engine::SceneLoader::Load("Scenes/Town").roots);
+        world.AdoptScene(LoadTown());
         world.Instantiate(engine::Resources::RequireTemplate("Prefabs/Tower"));
         for (int i = 0; i < 10; ++i) {
             world.Step(1.0 / 60.0);
@@ -104,7 +110,7 @@ TEST_F(SceneDumpTest, SameRunGivesTheSameBytes) {
 
     const auto file = std::filesystem::path(testing::TempDir()) / "dump/scene.json";
     World world;
-    world.AdoptScene(engine::SceneLoader::Load("Scenes/Town").roots);
+    world.AdoptScene(LoadTown());
     const engine::Status dumped = SceneDump::WriteFile(world, file);
     ASSERT_TRUE(dumped) << dumped.GetError();
     const auto written = engine::AtomicFile::ReadAll(file);

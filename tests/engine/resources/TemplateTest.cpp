@@ -82,7 +82,9 @@ TEST_F(TemplateTest, InstancesReferToTheirOwnChildren) {
 }
 
 TEST_F(TemplateTest, SceneOverridesReachIntoNestedInstancesAndSceneObjects) {
-    engine::SceneData town = engine::SceneLoader::Load("Scenes/Town");
+    auto loaded = engine::SceneLoader::Load("Scenes/Town");
+    ASSERT_TRUE(loaded) << loaded.GetError();
+    engine::SceneData& town = *loaded;
     EXPECT_EQ(town.name, "Town");
     ASSERT_EQ(town.roots.size(), 3u);
     const SceneObject& ground = *town.roots[0];
