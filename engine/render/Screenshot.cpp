@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/services/AtomicFile.h"
-#include "engine/services/Log.h"
 
 namespace engine {
 
@@ -45,24 +44,21 @@ Picture Screenshot::ReadBackBuffer(int width, int height) {
     return image;
 }
 
-bool Screenshot::WritePng(const Picture& image, const std::filesystem::path& file) {
+Status Screenshot::WritePng(const Picture& image, const std::filesystem::path& file) {
     const std::string where = "Cannot write the screenshot " + file.string() + ": ";
     if (image.Empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
-        Log::Error(where + "the picture is empty");
-        return false;
+        return Unexpected(where + "the picture is empty");
     }
     std::vector<std::byte> png;
     const int ok = stbi_write_png_to_func(&AppendBytes, &png, image.width, image.height, 4, image.rgba.data(),
                                           image.width * 4);
     if (ok == 0 || png.empty()) {
-        Log::Error(where + "PNG encoding failed");
-        return false;
+        return Unexpected(where + "PNG encoding failed");
     }
     if (const Status written = AtomicFile::Write(file, std::span<const std::byte>(png)); !written) {
-        Log::Error(where + written.GetError());
-        return false;
+        return Unexpected(where + written.GetError());
     }
-    return true;
+    return Done{};
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "engine/render/Picture.h"
+#include "engine/services/Expected.h"
 
 namespace engine {
 
@@ -11,9 +12,9 @@ public:
     // The back buffer of the current GL context (call it before the swap), turned the right way
     // up: GL's rows start at the bottom.
     static Picture ReadBackBuffer(int width, int height);
-    // Writes the image as PNG (atomically, creating missing folders). On failure logs an error
-    // naming the file and returns false.
-    static bool WritePng(const Picture& image, const std::filesystem::path& file);
+    // Writes the image as PNG (atomically, creating missing folders). On failure a message
+    // naming the file.
+    static Status WritePng(const Picture& image, const std::filesystem::path& file);
 };
 
 }  // namespace engine

@@ -43,7 +43,9 @@ bool RunSession::SetUpServices(AudioMode audio, bool hapticsDevice) {
         Log::Error("Cannot use the data directory " + dataDir.string() + ": " + created.GetError());
         return false;
     }
-    Log::OpenFile(dataDir / "stackfort.log");
+    if (const Status opened = Log::OpenFile(dataDir / "stackfort.log"); !opened) {
+        Log::Error(opened.GetError());
+    }
     settings_ = std::make_unique<SettingsStore>(dataDir / "settings.json");
     SettingsStore::SetCurrent(settings_.get());
 

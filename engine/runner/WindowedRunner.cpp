@@ -155,8 +155,11 @@ int WindowedRunner::Run() {
                 taken = true;
                 const Picture image =
                     Screenshot::ReadBackBuffer(static_cast<int>(viewport.x), static_cast<int>(viewport.y));
-                failedShot = !Screenshot::WritePng(image, options_.screenshot);
-                if (!failedShot) {
+                const Status written = Screenshot::WritePng(image, options_.screenshot);
+                failedShot = !written;
+                if (failedShot) {
+                    Log::Error(written.GetError());
+                } else {
                     Log::Info("Screenshot of frame " + std::to_string(frame) + " (" + std::to_string(time) +
                               " s) written to " + options_.screenshot);
                 }

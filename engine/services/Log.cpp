@@ -78,7 +78,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-bool Log::OpenFile(const std::filesystem::path& path) {
+Status Log::OpenFile(const std::filesystem::path& path) {
     std::error_code ec;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ec);
@@ -86,8 +86,7 @@ bool Log::OpenFile(const std::filesystem::path& path) {
     std::FILE* file = ec ? nullptr : std::fopen(path.c_str(), "ae");
     if (file == nullptr) {
         const std::string reason = ec ? ec.message() : std::generic_category().message(errno);
-        Error("cannot open log file " + path.string() + ": " + reason);
-        return false;
+        return Unexpected("cannot open log file " + path.string() + ": " + reason);
     }
     LogState& state = State();
     std::lock_guard lock(state.mutex);
@@ -96,7 +95,7 @@ bool Log::OpenFile(const std::filesystem::path& path) {
     }
     state.file = file;
     state.filePath = path;
-    return true;
+    return Done{};
 }
 
 void Log::CloseFile() {

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "engine/services/Expected.h"
 #include "engine/services/LogLevel.h"
 #include "engine/services/LogLine.h"
 
@@ -20,8 +21,9 @@ public:
     static void Write(LogLevel level, std::string_view text);
 
     // Appends every later line to `path` (creating it and its folders), flushed per line.
-    // Replaces a file opened before. On failure logs an error and returns false.
-    static bool OpenFile(const std::filesystem::path& path);
+    // Replaces a file opened before. On failure a message naming the file; lines go on reaching
+    // the console and the captures.
+    static Status OpenFile(const std::filesystem::path& path);
     static void CloseFile();
 
     // Whether lines go to standard error (on by default); the file and captures get them anyway.

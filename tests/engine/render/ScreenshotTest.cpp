@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "engine/render/Screenshot.h"
-#include "engine/services/LogCapture.h"
 #include "tests/support/TempDirectory.h"
 
 namespace engine {
@@ -48,16 +47,17 @@ TEST(ScreenshotTest, AFileThatCannotBeWrittenIsReportedByName) {
     std::filesystem::create_directories(blocker.parent_path());
     std::ofstream(blocker) << "a file where a folder should be";
     const auto file = blocker / "frame.png";
-    LogCapture log;
-    EXPECT_FALSE(Screenshot::WritePng(Gradient(2, 2), file));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot write the screenshot " + file.string()));
+    const Status written = Screenshot::WritePng(Gradient(2, 2), file);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.GetError().rfind("Cannot write the screenshot " + file.string(), 0), 0u)
+        << written.GetError();
 }
 
 TEST(ScreenshotTest, AnEmptyPictureIsRefused) {
     TempDirectory temp;
-    LogCapture log;
-    EXPECT_FALSE(Screenshot::WritePng(Picture{}, temp.Path() / "empty.png"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "empty.png"));
+    const Status written = Screenshot::WritePng(Picture{}, temp.Path() / "empty.png");
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.GetError().find("empty.png"), std::string::npos) << written.GetError();
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "empty.png"));
 }
 

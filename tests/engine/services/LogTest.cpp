@@ -66,9 +66,10 @@ TEST(LogTest, FileThatCannotBeOpenedIsReportedByName) {
     TextFile::Write(dir.Path() / "plain", "");
     const auto file = dir.Path() / "plain" / "game.log";  // parent is a file
 
-    LogCapture capture;
-    EXPECT_FALSE(Log::OpenFile(file));
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, file.string()));
+    const Status opened = Log::OpenFile(file);
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.GetError().find("cannot open log file " + file.string()), std::string::npos)
+        << opened.GetError();
 }
 
 TEST(LogTest, ConcurrentWritersProduceWholeLines) {
