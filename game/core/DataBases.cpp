@@ -1,5 +1,6 @@
 #include "game/core/DataBases.h"
 
+#include "engine/resources/AssetFields.h"
 #include "game/save/SaveGameJson.h"
 
 namespace stackfort {

@@ -1,6 +1,11 @@
 #pragma once
-#include "engine/resources/AssetFields.h"
 #include "game/save/SaveGameData.h"
+
+namespace engine {
+// Describe fills these in the source; the header only declares it.
+template <class T>
+class AssetFields;
+}  // namespace engine
 
 namespace stackfort {
 

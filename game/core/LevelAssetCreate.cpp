@@ -1,5 +1,7 @@
 #include "game/core/LevelAssetCreate.h"
 
+#include "engine/resources/AssetFields.h"
+
 namespace stackfort {
 
 void LevelAssetCreate::Describe(engine::AssetFields<LevelAssetCreate>& f) {

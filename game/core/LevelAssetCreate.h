@@ -2,7 +2,12 @@
 #include <vector>
 
 #include "engine/core/TemplateRef.h"
-#include "engine/resources/AssetFields.h"
+
+namespace engine {
+// Describe fills these in the source; the header only declares it.
+template <class T>
+class AssetFields;
+}  // namespace engine
 
 namespace stackfort {
 

@@ -1,5 +1,7 @@
 #include "game/core/RunnerSpecs.h"
 
+#include "engine/resources/AssetFields.h"
+
 namespace stackfort {
 
 int RunnerSpecs::OneSidedStageFor(float progress) const {

@@ -3,7 +3,12 @@
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "engine/resources/AssetFields.h"
+
+namespace engine {
+// Describe fills these in the source; the header only declares it.
+template <class T>
+class AssetFields;
+}  // namespace engine
 
 namespace stackfort {
 
