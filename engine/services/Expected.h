@@ -25,8 +25,8 @@ class Expected {
 public:
     Expected(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     Expected(Unexpected<E> failure) : state_(std::in_place_index<1>, std::move(failure.error)) {}
-    // A structured error type converts implicitly; a message never does, so that a string
-    // literal cannot turn into a value by mistake.
+    // A structured error converts implicitly. A message has to be spelled Unexpected(...):
+    // a string also makes a value (a text, a path), and must not silently become one.
     Expected(E error) requires(!std::is_same_v<E, std::string>)
         : state_(std::in_place_index<1>, std::move(error)) {}
 
