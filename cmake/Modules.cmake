@@ -30,10 +30,17 @@ function(stackfort_module name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  target_compile_definitions(${name} PUBLIC STACKFORT_VERSION="${PROJECT_VERSION}"
-      STACKFORT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # BUILD_*: the project's version and source tree under names engine code can use unchanged
+  # in any product.
+  target_compile_definitions(${name} PUBLIC BUILD_VERSION="${PROJECT_VERSION}"
+      BUILD_SOURCE_DIR="${PROJECT_SOURCE_DIR}" STACKFORT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   stackfort_warnings(${name})
 endfunction()
+
+# engine_module(...): the same, under a name that keeps the product out of engine/.
+macro(engine_module)
+  stackfort_module(${ARGN})
+endmacro()
 
 # stackfort_tests(NAME DIR <dir> DEPS ...): one GoogleTest executable for the tests in <dir>.
 function(stackfort_tests name)

@@ -1,6 +1,5 @@
 #include "engine/audio/AudioSystem.h"
 
-#include "engine/audio/OpenAlBackend.h"
 #include "engine/audio/SilentBackend.h"
 #include "engine/services/Log.h"
 
@@ -11,12 +10,23 @@ std::unique_ptr<AudioBackend>& AudioSystem::Current() {
     return backend;
 }
 
+AudioSystem::DeviceOpener& AudioSystem::Opener() {
+    static DeviceOpener opener;
+    return opener;
+}
+
+void AudioSystem::SetDeviceOpener(DeviceOpener open) {
+    Opener() = std::move(open);
+}
+
 void AudioSystem::Start(AudioMode mode) {
     Shutdown();
     std::unique_ptr<AudioBackend>& current = Current();
     if (mode == AudioMode::Device) {
-        std::string error;
-        current = OpenAlBackend::Open(&error);
+        std::string error = "no sound device in this program";
+        if (const DeviceOpener& open = Opener()) {
+            current = open(&error);
+        }
         if (current == nullptr) {
             Log::Info("sound: " + error + "; playing silently");
         }

@@ -1,65 +1,18 @@
 #include "engine/audio/Haptics.h"
 
-#include <SDL2/SDL.h>
-
-#include <algorithm>
-#include <string>
-
-#include "engine/services/Log.h"
-
 namespace engine {
 
 namespace {
 
 struct HapticState {
     bool deviceEnabled = true;
-    bool triedInit = false;
-    bool initialised = false;
-    SDL_GameController* controller = nullptr;
+    std::unique_ptr<HapticDevice> device;
     std::vector<Haptics::Call> calls;
 };
 
 HapticState& State() {
     static HapticState state;
     return state;
-}
-
-Uint16 Motor(float strength) {
-    return static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f + 0.5f);
-}
-
-bool EnsureSubsystem(HapticState& state) {
-    if (!state.triedInit) {
-        state.triedInit = true;
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
-            state.initialised = true;
-        } else {
-            Log::Info(std::string("haptics: no game controller support (") + SDL_GetError() +
-                      "); not vibrating");
-        }
-    }
-    return state.initialised;
-}
-
-// The first connected controller, reopened when the one held was unplugged.
-SDL_GameController* Controller(HapticState& state) {
-    if (state.controller != nullptr && SDL_GameControllerGetAttached(state.controller) == SDL_TRUE) {
-        return state.controller;
-    }
-    if (state.controller != nullptr) {
-        SDL_GameControllerClose(state.controller);
-        state.controller = nullptr;
-    }
-    SDL_GameControllerUpdate();
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (SDL_IsGameController(i) == SDL_TRUE) {
-            state.controller = SDL_GameControllerOpen(i);
-            if (state.controller != nullptr) {
-                break;
-            }
-        }
-    }
-    return state.controller;
 }
 
 }  // namespace
@@ -85,14 +38,13 @@ HapticRumble Haptics::RumbleFor(HapticPattern pattern) {
 void Haptics::Play(HapticPattern pattern) {
     HapticState& state = State();
     const HapticRumble rumble = RumbleFor(pattern);
-    bool delivered = false;
-    if (state.deviceEnabled && EnsureSubsystem(state)) {
-        if (SDL_GameController* controller = Controller(state)) {
-            delivered = SDL_GameControllerRumble(controller, Motor(rumble.lowFrequency),
-                                                 Motor(rumble.highFrequency), rumble.durationMs) == 0;
-        }
-    }
+    const bool delivered = state.deviceEnabled && state.device != nullptr && state.device->Rumble(rumble);
     state.calls.push_back(Call{pattern, rumble, delivered});
+}
+
+void Haptics::SetDevice(std::unique_ptr<HapticDevice> device) {
+    Shutdown();
+    State().device = std::move(device);
 }
 
 void Haptics::SetDeviceEnabled(bool enabled) {
@@ -111,16 +63,9 @@ void Haptics::ClearRecord() {
 }
 
 void Haptics::Shutdown() {
-    HapticState& state = State();
-    if (state.controller != nullptr) {
-        SDL_GameControllerClose(state.controller);
-        state.controller = nullptr;
+    if (HapticDevice* device = State().device.get()) {
+        device->Close();
     }
-    if (state.initialised) {
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
-    state.initialised = false;
-    state.triedInit = false;
 }
 
 }  // namespace engine

@@ -1,12 +1,15 @@
 #pragma once
+#include <memory>
 #include <vector>
 
+#include "engine/audio/HapticDevice.h"
 #include "engine/audio/HapticPattern.h"
 #include "engine/audio/HapticRumble.h"
 
 namespace engine {
 
-// Vibration on the first connected SDL game controller. Each pattern is one rumble:
+// Vibration on the installed HapticDevice (SDL game controllers in windowed runs). Each
+// pattern is one rumble:
 //
 //   pattern        low   high  ms
 //   Success        0.30  0.80  180   bright, longer: something was gained
@@ -16,8 +19,8 @@ namespace engine {
 //   RigidImpact    0.15  1.00   50   hard and short
 //   SoftImpact     0.45  0.00   90   dull, no buzz
 //
-// SDL's controller subsystem starts on the first Play; when it fails, or no controller is
-// connected, nothing vibrates. Every call is recorded either way. Main thread only.
+// Without a device, with the device off, or when the device has no controller, nothing
+// vibrates. Every call is recorded either way. Main thread only.
 class Haptics {
 public:
     struct Call {
@@ -29,11 +32,13 @@ public:
     static HapticRumble RumbleFor(HapticPattern pattern);
     static void Play(HapticPattern pattern);
 
-    // Off: never touch SDL (headless runs); calls are still recorded. On by default.
+    // Replaces the device (closing the old one); null leaves none.
+    static void SetDevice(std::unique_ptr<HapticDevice> device);
+    // Off: never touch the device (headless runs); calls are still recorded. On by default.
     static void SetDeviceEnabled(bool enabled);
     static const std::vector<Call>& Recorded();
     static void ClearRecord();
-    // Closes the controller and SDL's controller subsystem if Play opened them.
+    // Closes what the device opened; it stays installed.
     static void Shutdown();
 };
 

@@ -1,4 +1,4 @@
-#include "engine/audio/OpenAlBackend.h"
+#include "engine/devices/OpenAlBackend.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -1,4 +1,4 @@
-#include "engine/render/GpuMesh.h"
+#include "engine/display/GpuMesh.h"
 
 #include <vector>
 

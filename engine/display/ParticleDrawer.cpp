@@ -1,6 +1,6 @@
-#include "engine/render/ParticleDrawer.h"
+#include "engine/display/ParticleDrawer.h"
 
-#include "engine/render/ShaderSources.h"
+#include "engine/display/ShaderSources.h"
 
 namespace engine {
 

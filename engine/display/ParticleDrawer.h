@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/display/RenderStats.h"
+#include "engine/display/ShaderProgram.h"
 #include "engine/render/BillboardBatcher.h"
-#include "engine/render/RenderStats.h"
-#include "engine/render/ShaderProgram.h"
 
 namespace engine {
 

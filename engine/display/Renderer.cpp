@@ -1,4 +1,4 @@
-#include "engine/render/Renderer.h"
+#include "engine/display/Renderer.h"
 
 #include <cmath>
 
@@ -6,9 +6,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/display/ShaderSources.h"
 #include "engine/particles/TrailRenderer.h"
 #include "engine/render/DirectionalLight.h"
-#include "engine/render/ShaderSources.h"
 #include "engine/render/ShadowFrustum.h"
 #include "engine/services/Log.h"
 

@@ -6,15 +6,15 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
+#include "engine/display/GpuMesh.h"
+#include "engine/display/ParticleDrawer.h"
+#include "engine/display/RenderStats.h"
+#include "engine/display/ShaderProgram.h"
+#include "engine/display/ShadowMap.h"
+#include "engine/display/TrailDrawer.h"
 #include "engine/render/BillboardBatcher.h"
-#include "engine/render/GpuMesh.h"
-#include "engine/render/ParticleDrawer.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/RenderScene.h"
-#include "engine/render/RenderStats.h"
-#include "engine/render/ShaderProgram.h"
-#include "engine/render/ShadowMap.h"
-#include "engine/render/TrailDrawer.h"
 #include "engine/render/TrailMeshBuilder.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/render/Screenshot.h"
+#include "engine/display/Screenshot.h"
 
 #include <epoxy/gl.h>
 #include <stb_image_write.h>

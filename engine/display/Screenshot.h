@@ -1,7 +1,7 @@
 #pragma once
 #include <filesystem>
 
-#include "engine/render/Picture.h"
+#include "engine/display/Picture.h"
 #include "engine/services/Expected.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/render/ShaderProgram.h"
+#include "engine/display/ShaderProgram.h"
 
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/render/ShaderSources.h"
+#include "engine/display/ShaderSources.h"
 
 namespace engine {
 

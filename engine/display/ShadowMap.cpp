@@ -1,4 +1,4 @@
-#include "engine/render/ShadowMap.h"
+#include "engine/display/ShadowMap.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/render/TrailDrawer.h"
+#include "engine/display/TrailDrawer.h"
 
-#include "engine/render/ShaderSources.h"
+#include "engine/display/ShaderSources.h"
 
 namespace engine {
 

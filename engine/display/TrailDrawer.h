@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/render/RenderStats.h"
-#include "engine/render/ShaderProgram.h"
+#include "engine/display/RenderStats.h"
+#include "engine/display/ShaderProgram.h"
 #include "engine/render/TrailMeshBuilder.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/ui/UiRenderer.h"
+#include "engine/display/UiRenderer.h"
 
 #include <epoxy/gl.h>
 #include <imgui.h>
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/render/ShaderProgram.h"
+#include "engine/display/ShaderProgram.h"
 #include "engine/services/Log.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiDrawBuilder.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/render/WindowEvents.h"
+#include "engine/display/WindowEvents.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ namespace engine {
 class Window {
 public:
     struct Options {
-        std::string title = "Stackfort";
+        std::string title = "Game";
         // A size in pixels instead of the portrait default.
         std::optional<Vec2> size;
         bool vsync = true;

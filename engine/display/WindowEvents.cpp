@@ -1,4 +1,4 @@
-#include "engine/render/WindowEvents.h"
+#include "engine/display/WindowEvents.h"
 
 #include "engine/core/Input.h"
 

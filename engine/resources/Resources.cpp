@@ -1,10 +1,12 @@
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/resources/JsonFile.h"
 #include "engine/resources/ResourceError.h"
@@ -20,6 +22,8 @@ namespace fs = std::filesystem;
 struct ResourceState {
     std::recursive_mutex mutex;
     std::optional<fs::path> root;
+    std::vector<fs::path> extraRoots;
+    std::string rootVariable;
     TemplateCache templates;
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<const void>, std::less<>> assets;
     std::map<std::string, fs::path, std::less<>> files;
@@ -37,16 +41,35 @@ fs::path RootLocked(ResourceState& state) {
     }
     return *state.root;
 }
+
+// The root first, then the extra roots in the order they were added.
+std::vector<fs::path> RootsLocked(ResourceState& state) {
+    std::vector<fs::path> roots{RootLocked(state)};
+    roots.insert(roots.end(), state.extraRoots.begin(), state.extraRoots.end());
+    return roots;
+}
+
+void ClearCachesLocked(ResourceState& state) {
+    state.templates.Clear();
+    state.assets.clear();
+    state.files.clear();
+}
 }  // namespace
 
 fs::path Resources::DefaultRoot() {
-    if (const char* fromEnvironment = std::getenv("STACKFORT_ASSETS");
+    std::string variable;
+    {
+        ResourceState& state = State();
+        std::lock_guard lock(state.mutex);
+        variable = state.rootVariable;
+    }
+    if (const char* fromEnvironment = variable.empty() ? nullptr : std::getenv(variable.c_str());
         fromEnvironment != nullptr && *fromEnvironment != '\0') {
         return fs::path(fromEnvironment);
     }
     std::error_code error;
-#ifdef STACKFORT_SOURCE_DIR
-    const fs::path source = fs::path(STACKFORT_SOURCE_DIR) / "assets";
+#ifdef BUILD_SOURCE_DIR
+    const fs::path source = fs::path(BUILD_SOURCE_DIR) / "assets";
     if (fs::is_directory(source, error)) {
         return source;
     }
@@ -68,22 +91,50 @@ void Resources::SetRoot(fs::path root) {
     ResourceState& state = State();
     std::lock_guard lock(state.mutex);
     state.root = std::move(root);
-    state.templates.Clear();
-    state.assets.clear();
-    state.files.clear();
+    ClearCachesLocked(state);
+}
+
+void Resources::AddRoot(fs::path root) {
+    ResourceState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (std::find(state.extraRoots.begin(), state.extraRoots.end(), root) == state.extraRoots.end()) {
+        state.extraRoots.push_back(std::move(root));
+    }
+    ClearCachesLocked(state);
+}
+
+void Resources::RemoveExtraRoots() {
+    ResourceState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.extraRoots.clear();
+    ClearCachesLocked(state);
+}
+
+void Resources::SetRootVariable(std::string name) {
+    ResourceState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.rootVariable = std::move(name);
 }
 
 void Resources::ClearCache() {
     ResourceState& state = State();
     std::lock_guard lock(state.mutex);
-    state.templates.Clear();
-    state.assets.clear();
-    state.files.clear();
+    ClearCachesLocked(state);
 }
 
 fs::path Resources::FileFor(std::string_view path, std::string_view extension) {
     ResourcePath::Check(path);
-    return Root() / (std::string(path) + std::string(extension));
+    const std::string name = std::string(path) + std::string(extension);
+    ResourceState& state = State();
+    std::lock_guard lock(state.mutex);
+    const std::vector<fs::path> roots = RootsLocked(state);
+    for (const fs::path& root : roots) {
+        std::error_code ignored;
+        if (fs::is_regular_file(root / name, ignored)) {
+            return root / name;
+        }
+    }
+    return roots.front() / name;
 }
 
 Expected<fs::path> Resources::FindFile(std::string_view path,
@@ -101,18 +152,19 @@ Expected<fs::path> Resources::FindFile(std::string_view path,
     if (auto it = state.files.find(key); it != state.files.end()) {
         return it->second;
     }
-    const fs::path root = RootLocked(state);
     std::string tried;
-    for (const std::string_view ext : extensions) {
-        const std::string suffix =
-            ext.empty() || ext.front() == '.' ? std::string(ext) : "." + std::string(ext);
-        fs::path candidate = root / (std::string(path) + suffix);
-        std::error_code ignored;
-        if (fs::is_regular_file(candidate, ignored)) {
-            state.files.emplace(std::move(key), candidate);
-            return candidate;
+    for (const fs::path& root : RootsLocked(state)) {
+        for (const std::string_view ext : extensions) {
+            const std::string suffix =
+                ext.empty() || ext.front() == '.' ? std::string(ext) : "." + std::string(ext);
+            fs::path candidate = root / (std::string(path) + suffix);
+            std::error_code ignored;
+            if (fs::is_regular_file(candidate, ignored)) {
+                state.files.emplace(std::move(key), candidate);
+                return candidate;
+            }
+            tried += (tried.empty() ? "" : ", ") + candidate.string();
         }
-        tried += (tried.empty() ? "" : ", ") + candidate.string();
     }
     return Unexpected("no resource '" + std::string(path) + "' (looked for " +
                       (tried.empty() ? "nothing" : tried) + ")");

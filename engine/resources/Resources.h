@@ -13,13 +13,15 @@
 
 namespace engine {
 
-// Assets by resource path, relative to one asset root and without extension:
+// Assets by resource path, relative to an asset root and without extension:
 // "Scriptables/DataBases" is <root>/Scriptables/DataBases.json, "Sounds/bonus" is
 // <root>/Sounds/bonus.wav. Process-wide, like the assets themselves; safe to use from a
 // loading thread (one lock serialises every cache).
 //
-// The root is, unless set: $STACKFORT_ASSETS when set, else the source tree's assets/ when it
-// exists, else assets/ next to the executable.
+// The root is, unless set: the environment variable the app names (SetRootVariable) when set,
+// else the source tree's assets/ when it exists, else assets/ next to the executable. Extra
+// roots (AddRoot, such as the samples' assets) are searched after it, in the order added, so
+// they add files but never shadow the root's own.
 //
 // Load* calls report a problem in the log (file, JSON pointer, what was expected) and return
 // null; Require* and ReadJson throw ResourceError instead.
@@ -29,9 +31,15 @@ public:
     // Changes the root and empties every cache (see TemplateCache::Clear for templates).
     static void SetRoot(std::filesystem::path root);
     static std::filesystem::path DefaultRoot();
+    // A root searched after the main one; kept when the main root changes.
+    static void AddRoot(std::filesystem::path root);
+    static void RemoveExtraRoots();
+    // The environment variable that may name the default root; empty: none is read.
+    static void SetRootVariable(std::string name);
     static void ClearCache();
 
-    // <root>/<path><extension>, for a valid path; throws ResourceError otherwise.
+    // <root>/<path><extension> of the first root holding that file (the main root when none
+    // does), for a valid path; throws ResourceError otherwise.
     static std::filesystem::path FileFor(std::string_view path, std::string_view extension);
     // The first existing <root>/<path><ext> in the caller's order of extensions (".wav"; the dot
     // may be left out), remembered once found. What is wrong when the path is invalid or no

@@ -3,17 +3,10 @@
 #include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/camera/CameraTypes.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/particles/ParticleTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/runner/InputScript.h"
-#include "engine/runner/demo/DemoBlinker.h"
-#include "engine/runner/demo/DemoChime.h"
-#include "engine/runner/demo/DemoLifecycleProbe.h"
-#include "engine/runner/demo/DemoPatrol.h"
-#include "engine/runner/demo/DemoStressField.h"
-#include "engine/runner/demo/DemoTriggerCounter.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTypes.h"
 
@@ -29,13 +22,6 @@ void EngineComponents::Register() {
     UiTypes::Register();
     // Taps in input scripts name UI elements; the UI's event system finds them.
     EventSystem::SetTapResolverInstaller(&InputScript::SetTapResolver);
-    TypeRegistry& registry = TypeRegistry::Instance();
-    registry.Register<DemoBlinker>();
-    registry.Register<DemoChime>();
-    registry.Register<DemoLifecycleProbe>();
-    registry.Register<DemoPatrol>();
-    registry.Register<DemoStressField>();
-    registry.Register<DemoTriggerCounter>();
 }
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 namespace engine {
 
 // Registers every component class the engine ships (physics, sound, animation, camera,
-// particles and the sample-scene demos) with the TypeRegistry, so scenes and templates can author them. Safe
-// to call more than once.
+// particles, rendering and UI) with the TypeRegistry, so scenes and templates can author them.
+// Safe to call more than once.
 class EngineComponents {
 public:
     static void Register();

@@ -12,7 +12,7 @@ int HeadlessRunner::Run() {
         Log::Error("A headless run needs --frames N or --seconds S");
         return 2;
     }
-    RunSession session(options_);
+    RunSession session(options_, identity_);
     // A headless run makes no sound and no vibration; both are recorded for tests and dumps.
     if (auto failed = session.Start(AudioMode::Silent, false)) {
         return *failed;

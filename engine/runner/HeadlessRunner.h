@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 
+#include "engine/runner/AppIdentity.h"
 #include "engine/runner/RunOptions.h"
 
 namespace engine {
@@ -10,11 +11,13 @@ namespace engine {
 // by the input script, and the scene dump at the end. Returns the process exit code.
 class HeadlessRunner {
 public:
-    explicit HeadlessRunner(RunOptions options) : options_(std::move(options)) {}
+    explicit HeadlessRunner(RunOptions options, AppIdentity identity = {})
+        : options_(std::move(options)), identity_(std::move(identity)) {}
     int Run();
 
 private:
     RunOptions options_;
+    AppIdentity identity_;
 };
 
 }  // namespace engine

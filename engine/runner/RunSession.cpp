@@ -7,8 +7,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/publisher/Analytics.h"
-#include "engine/publisher/RemoteConfig.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneDump.h"
 #include "engine/resources/SceneManager.h"
@@ -21,13 +19,15 @@
 
 namespace engine {
 
-RunSession::RunSession(RunOptions options) : options_(std::move(options)) {}
+RunSession::RunSession(RunOptions options, AppIdentity identity)
+    : options_(std::move(options)), identity_(std::move(identity)) {}
 
 RunSession::~RunSession() {
     physics_.reset();
     world_.reset();
-    // Every event of the run is in the file before the process goes on.
-    Analytics::Instance().Shutdown();
+    if (servicesStarted_ && identity_.stopServices) {
+        identity_.stopServices();
+    }
     if (settings_ != nullptr) {
         SettingsStore::SetCurrent(nullptr);
         settings_.reset();
@@ -35,6 +35,7 @@ RunSession::~RunSession() {
 }
 
 bool RunSession::SetUpServices(AudioMode audio, bool hapticsDevice) {
+    identity_.Apply();
     if (!options_.dataDir.empty()) {
         DataDirectory::SetOverride(options_.dataDir);
     }
@@ -43,7 +44,7 @@ bool RunSession::SetUpServices(AudioMode audio, bool hapticsDevice) {
         Log::Error("Cannot use the data directory " + dataDir.string() + ": " + created.GetError());
         return false;
     }
-    if (const Status opened = Log::OpenFile(dataDir / "stackfort.log"); !opened) {
+    if (const Status opened = Log::OpenFile(dataDir / identity_.logFileName); !opened) {
         Log::Error(opened.GetError());
     }
     settings_ = std::make_unique<SettingsStore>(dataDir / "settings.json");
@@ -52,13 +53,15 @@ bool RunSession::SetUpServices(AudioMode audio, bool hapticsDevice) {
     if (options_.seed) {
         Random::Seed(*options_.seed);
     }
-    Log::Info("Stackfort " + std::string(Version::String()) + ", random seed " +
+    Log::Info(identity_.name + " " + std::string(Version::String()) + ", random seed " +
               std::to_string(Random::CurrentSeed()));
     if (!options_.assetsDir.empty()) {
         Resources::SetRoot(options_.assetsDir);
     }
-    RemoteConfig::Instance().Configure(options_.remoteConfig);
-    Analytics::Instance().Configure(options_.analytics);
+    if (identity_.startServices) {
+        identity_.startServices(options_);
+    }
+    servicesStarted_ = true;
     AudioSystem::Start(audio);
     Haptics::SetDeviceEnabled(hapticsDevice);
     Input::Reset();
@@ -81,7 +84,9 @@ std::optional<int> RunSession::Start(AudioMode audio, bool hapticsDevice) {
     }
 
     CollisionMatrix matrix;
-    if (auto file = Resources::FindFile("Settings/CollisionMatrix", {".json"})) {
+    // Without a path, or a file at it, every layer meets every layer.
+    const std::string& matrixPath = identity_.collisionMatrixPath;
+    if (auto file = Resources::FindFile(matrixPath, {".json"}); file && !matrixPath.empty()) {
         Expected<CollisionMatrix> loaded = CollisionMatrix::LoadFile(*file);
         if (!loaded) {
             Log::Error(loaded.GetError());

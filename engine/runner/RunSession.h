@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/audio/AudioMode.h"
+#include "engine/runner/AppIdentity.h"
 #include "engine/runner/InputScript.h"
 #include "engine/runner/RunOptions.h"
 
@@ -13,13 +14,14 @@ class SettingsStore;
 class World;
 
 // What every run shares, headless or windowed: the platform services set up from the options
-// (data directory, log file, settings store, seed, assets, sound, haptics, screen size), the
+// and the app's identity (data directory, log file, settings store, seed, assets, the app's own
+// services, sound, haptics, screen size), the
 // input script, one World with its physics, tweens and scene manager, the first scene of the
 // build order (or --scene); per frame, Input and the script's events, then World::Step; at the
 // end, the scene dump. The world goes before the settings store when the session ends.
 class RunSession {
 public:
-    explicit RunSession(RunOptions options);
+    explicit RunSession(RunOptions options, AppIdentity identity = {});
     ~RunSession();
     RunSession(const RunSession&) = delete;
     RunSession& operator=(const RunSession&) = delete;
@@ -30,6 +32,7 @@ public:
 
     World& GetWorld() { return *world_; }
     const RunOptions& Options() const { return options_; }
+    const AppIdentity& Identity() const { return identity_; }
 
     // Input::BeginFrame and the script's events due by the end of a frame of `dt` seconds.
     // Window events go between the two calls of a frame: BeginFrame, events, FeedScript.
@@ -44,6 +47,8 @@ private:
     bool SetUpServices(AudioMode audio, bool hapticsDevice);
 
     RunOptions options_;
+    AppIdentity identity_;
+    bool servicesStarted_ = false;
     std::unique_ptr<SettingsStore> settings_;
     std::optional<InputScript> script_;
     std::unique_ptr<World> world_;

@@ -14,6 +14,7 @@ namespace {
 struct OverrideState {
     std::mutex mutex;
     std::optional<std::filesystem::path> path;
+    std::string folderName = DataDirectory::kDefaultFolderName;
     std::filesystem::path lastWarnedFallback;
 };
 
@@ -40,14 +41,15 @@ std::filesystem::path DataDirectory::Path() {
         return *state.path;
     }
     if (const auto xdg = AbsoluteVariable("XDG_DATA_HOME")) {
-        return *xdg / "stackfort";
+        return *xdg / state.folderName;
     }
     if (const auto home = AbsoluteVariable("HOME")) {
-        return *home / ".local" / "share" / "stackfort";
+        return *home / ".local" / "share" / state.folderName;
     }
     std::error_code ec;
     std::filesystem::path current = std::filesystem::current_path(ec);
-    const std::filesystem::path fallback = (ec ? std::filesystem::path(".") : current) / "stackfort-data";
+    const std::filesystem::path fallback =
+        (ec ? std::filesystem::path(".") : current) / (state.folderName + "-data");
     // The save path is asked for on every save; say it once, not every time.
     if (fallback != state.lastWarnedFallback) {
         state.lastWarnedFallback = fallback;
@@ -55,6 +57,12 @@ std::filesystem::path DataDirectory::Path() {
                      fallback.string());
     }
     return fallback;
+}
+
+void DataDirectory::SetFolderName(std::string name) {
+    OverrideState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.folderName = name.empty() ? std::string(kDefaultFolderName) : std::move(name);
 }
 
 void DataDirectory::SetOverride(const std::filesystem::path& path) {

@@ -9,9 +9,13 @@ namespace engine {
 // Where the game keeps its files between runs.
 class DataDirectory {
 public:
-    // The override if one is set, else $XDG_DATA_HOME/stackfort (when set and absolute), else
-    // $HOME/.local/share/stackfort, else ./stackfort-data with a warning.
+    static constexpr const char* kDefaultFolderName = "game";
+
+    // The override if one is set, else $XDG_DATA_HOME/<folder> (when set and absolute), else
+    // $HOME/.local/share/<folder>, else ./<folder>-data with a warning.
     static std::filesystem::path Path();
+    // The product's folder name in the paths above (see AppIdentity); empty restores "game".
+    static void SetFolderName(std::string name);
 
     // From the --data-dir flag; a relative path is taken relative to the current folder now.
     // An empty path clears the override.

@@ -3,7 +3,7 @@
 namespace engine {
 
 std::string_view Version::String() {
-    return STACKFORT_VERSION;
+    return BUILD_VERSION;
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
-#include "engine/runner/UiOverlay.h"
+#include "engine/windowed/UiOverlay.h"
 
-#include "engine/ui/UiRenderer.h"
+#include "engine/display/UiRenderer.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/runner/Overlay.h"
+#include "engine/windowed/Overlay.h"
 
 namespace engine {
 

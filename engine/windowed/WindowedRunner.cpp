@@ -1,4 +1,4 @@
-#include "engine/runner/WindowedRunner.h"
+#include "engine/windowed/WindowedRunner.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,22 +9,26 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Haptics.h"
 #include "engine/core/World.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Screenshot.h"
-#include "engine/render/Window.h"
+#include "engine/devices/OpenAlBackend.h"
+#include "engine/devices/SdlHapticDevice.h"
+#include "engine/display/Renderer.h"
+#include "engine/display/Screenshot.h"
+#include "engine/display/Window.h"
 #include "engine/runner/FramePlan.h"
 #include "engine/runner/FrameTimeStats.h"
 #include "engine/runner/RunSession.h"
-#include "engine/runner/UiOverlay.h"
 #include "engine/services/Log.h"
+#include "engine/windowed/UiOverlay.h"
 
 namespace engine {
 
 namespace {
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr const char* kNoWindowHint =
-    "run with --headless, or under a virtual display: xvfb-run -a -s \"-screen 0 1080x1920x24\" stackfort";
+std::string NoWindowHint(const AppIdentity& identity) {
+    return "run with --headless, or under a virtual display: xvfb-run -a -s \"-screen 0 1080x1920x24\" " +
+           identity.command;
+}
 
 class FunctionOverlay : public Overlay {
 public:
@@ -56,7 +60,8 @@ void PrintBenchmark(const FrameTimeStats& stats, const FrameTimeStats& submit, c
 }
 }  // namespace
 
-WindowedRunner::WindowedRunner(RunOptions options) : options_(std::move(options)) {
+WindowedRunner::WindowedRunner(RunOptions options, AppIdentity identity)
+    : options_(std::move(options)), identity_(std::move(identity)) {
     AddOverlay(std::make_unique<UiOverlay>());
 }
 
@@ -74,12 +79,13 @@ void WindowedRunner::AddOverlay(std::function<int(World& world, Vec2 viewport)> 
 
 int WindowedRunner::Run() {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        std::cerr << "stackfort: no display (DISPLAY and WAYLAND_DISPLAY are not set); " << kNoWindowHint
-                  << "\n";
+        std::cerr << identity_.command << ": no display (DISPLAY and WAYLAND_DISPLAY are not set); "
+                  << NoWindowHint(identity_) << "\n";
         return 1;
     }
     const FramePlan plan(options_);
     Window::Options windowOptions;
+    windowOptions.title = identity_.windowTitle;
     if (options_.screenSizeGiven) {
         windowOptions.size =
             Vec2(static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight));
@@ -89,13 +95,18 @@ int WindowedRunner::Run() {
     std::string error;
     std::unique_ptr<Window> window = Window::Open(windowOptions, &error);
     if (window == nullptr) {
-        std::cerr << "stackfort: no window: " << error << "; " << kNoWindowHint << "\n";
+        std::cerr << identity_.command << ": no window: " << error << "; " << NoWindowHint(identity_) << "\n";
         return 1;
     }
 
+    // This side of the program has the devices: sound through OpenAL, rumble on SDL's controllers.
+    AudioSystem::SetDeviceOpener(
+        [](std::string* failure) -> std::unique_ptr<AudioBackend> { return OpenAlBackend::Open(failure); });
+    Haptics::SetDevice(std::make_unique<SdlHapticDevice>());
+
     int exitCode = 0;
     {
-        RunSession session(options_);
+        RunSession session(options_, identity_);
         // Pictures and benchmarks stay quiet; a played game has sound and vibration.
         const bool quiet = plan.WantsScreenshot() || options_.benchRender;
         if (auto failed = session.Start(quiet ? AudioMode::Silent : AudioMode::Device, !quiet)) {
@@ -107,7 +118,8 @@ int WindowedRunner::Run() {
 
         Renderer renderer;
         if (!renderer.Initialize()) {
-            std::cerr << "stackfort: the renderer cannot start (see the log); " << kNoWindowHint << "\n";
+            std::cerr << identity_.command << ": the renderer cannot start (see the log); "
+                      << NoWindowHint(identity_) << "\n";
             return 1;
         }
         std::vector<Overlay*> overlays;

@@ -1,4 +1,4 @@
-#include "engine/runner/demo/DemoBlinker.h"
+#include "samples/demo/DemoBlinker.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenManager.h"

@@ -1,4 +1,4 @@
-#include "engine/runner/demo/DemoChime.h"
+#include "samples/demo/DemoChime.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/runner/demo/DemoLifecycleProbe.h"
+#include "samples/demo/DemoLifecycleProbe.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/runner/demo/DemoPatrol.h"
+#include "samples/demo/DemoPatrol.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenManager.h"

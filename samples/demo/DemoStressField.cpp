@@ -1,4 +1,4 @@
-#include "engine/runner/demo/DemoStressField.h"
+#include "samples/demo/DemoStressField.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/runner/demo/DemoPatrol.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
+#include "samples/demo/DemoPatrol.h"
 
 namespace engine {
 

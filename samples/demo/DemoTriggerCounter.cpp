@@ -1,4 +1,4 @@
-#include "engine/runner/demo/DemoTriggerCounter.h"
+#include "samples/demo/DemoTriggerCounter.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"

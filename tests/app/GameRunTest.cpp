@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameIdentity.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
@@ -75,7 +76,7 @@ protected:
         options.dataDir = (temp.Path() / "data").string();
         options.inputScript = (temp.Path() / "script.jsonl").string();
         options.dumpScene = (temp.Path() / "dump.json").string();
-        session = std::make_unique<engine::RunSession>(options);
+        session = std::make_unique<engine::RunSession>(options, GameIdentity());
         ASSERT_FALSE(session->Start(engine::AudioMode::Silent, false).has_value());
     }
     void TearDown() override {

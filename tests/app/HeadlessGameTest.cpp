@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/GameIdentity.h"
 #include "engine/core/Application.h"
 #include "engine/resources/Resources.h"
 #include "engine/runner/EngineComponents.h"
@@ -45,7 +46,7 @@ protected:
         options.seed = 11;
         options.dataDir = temp.Path().string();
         options.dumpScene = dump;
-        const int code = engine::HeadlessRunner(options).Run();
+        const int code = engine::HeadlessRunner(options, GameIdentity()).Run();
         engine::Log::CloseFile();
         return code;
     }

@@ -16,7 +16,8 @@ std::string ScreenshotRun::AssetsDir() {
     return engine::Resources::DefaultRoot().string();
 }
 
-std::optional<engine::Picture> ScreenshotRun::Render(const std::filesystem::path& folder,
+std::optional<engine::Picture> ScreenshotRun::Render(const std::string& executable,
+                                                     const std::filesystem::path& folder,
                                                      const std::string& arguments) {
     const auto found = engine::CommandRunner::Run("command -v xvfb-run");
     if (found.status != 0) {
@@ -26,15 +27,15 @@ std::optional<engine::Picture> ScreenshotRun::Render(const std::filesystem::path
     const auto png = folder / "shot.png";
     // Mesa's software renderer may look leaky to a sanitizer it was not built with.
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1080x1920x24\" " +
-                                std::string(STACKFORT_EXECUTABLE) + " --assets " + AssetsDir() +
-                                " --seed 5 --data-dir " + (folder / "run").string() + " --screenshot " +
-                                png.string() + " " + arguments + " 2>&1";
+                                executable + " --assets " + AssetsDir() + " --seed 5 --data-dir " +
+                                (folder / "run").string() + " --screenshot " + png.string() + " " +
+                                arguments + " 2>&1";
     const auto started = std::chrono::steady_clock::now();
     const auto run = engine::CommandRunner::Run(command);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << "windowed run: " << seconds << " s\n";
     if (run.status != 0) {
-        ADD_FAILURE() << "stackfort failed (" << run.status << "):\n" << run.text;
+        ADD_FAILURE() << executable << " failed (" << run.status << "):\n" << run.text;
         return std::nullopt;
     }
     int w = 0;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/render/Picture.h"
+#include "engine/display/Picture.h"
 
 namespace stackfort::test {
 
@@ -18,9 +18,11 @@ struct Rgb {
 // The real executable drawing into a 1080x1920 virtual display and writing a PNG.
 class ScreenshotRun {
 public:
-    // `arguments` go to stackfort after the shipped assets, the seed and a data folder under
-    // `folder`; the picture, or nothing with the reason recorded as a test failure.
-    static std::optional<engine::Picture> Render(const std::filesystem::path& folder,
+    // `arguments` go to `executable` (stackfort or the samples' one) after the shipped assets,
+    // the seed and a data folder under `folder`; the picture, or nothing with the reason
+    // recorded as a test failure.
+    static std::optional<engine::Picture> Render(const std::string& executable,
+                                                 const std::filesystem::path& folder,
                                                  const std::string& arguments);
 
     // The mean colour of a square around a screen point (origin bottom left).

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/GameIdentity.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
@@ -52,9 +53,9 @@ protected:
     std::filesystem::path Script() const { return temp.Path() / "script.jsonl"; }
 
     std::optional<engine::Picture> Shoot(int frame) {
-        return ScreenshotRun::Render(temp.Path(), "--frame-time 0.016666667 --input-script " +
-                                                      Script().string() + " --at-frame " +
-                                                      std::to_string(frame));
+        return ScreenshotRun::Render(STACKFORT_EXECUTABLE, temp.Path(),
+                                     "--frame-time 0.016666667 --input-script " + Script().string() +
+                                         " --at-frame " + std::to_string(frame));
     }
     // Where the character's shoulders are on screen after `frames` frames of the same run.
     Vec2 CharacterOnScreen(int frames) {
@@ -64,7 +65,7 @@ protected:
         options.frameTime = 1.0 / 60.0;
         options.inputScript = Script().string();
         options.dataDir = (temp.Path() / "probe").string();
-        engine::RunSession session(options);
+        engine::RunSession session(options, GameIdentity());
         EXPECT_FALSE(session.Start(engine::AudioMode::Silent, false));
         for (int frame = 0; frame < frames; ++frame) {
             session.BeginFrame();

@@ -9,6 +9,7 @@
 #include "engine/runner/EngineComponents.h"
 #include "engine/runner/HeadlessRunner.h"
 #include "engine/services/Log.h"
+#include "samples/SampleComponents.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
         engine::EngineComponents::Register();
+        engine::SampleComponents::Register();
         dir = std::filesystem::temp_directory_path() /
               ("stackfort-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -40,7 +42,7 @@ protected:
         o.frames = 600;
         o.seed = seed;
         o.scene = "Scenes/Demo";
-        o.assetsDir = STACKFORT_SOURCE_DIR "/tests/engine/runner/data";
+        o.assetsDir = STACKFORT_SOURCE_DIR "/tests/samples/data";
         o.dataDir = (dir / "data").string();
         o.dumpScene = (dir / dump).string();
         return o;

@@ -2,17 +2,20 @@
 
 #include <algorithm>
 
+#include "app/GameIdentity.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentBackend.h"
 #include "engine/core/World.h"
 #include "engine/runner/EngineComponents.h"
 #include "engine/runner/RunSession.h"
-#include "engine/runner/demo/DemoChime.h"
 #include "engine/services/DataDirectory.h"
 #include "engine/services/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "samples/SampleAssets.h"
+#include "samples/SampleComponents.h"
+#include "samples/demo/DemoChime.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TextFile.h"
 
@@ -26,6 +29,8 @@ protected:
     void SetUp() override {
         Log::SetEcho(false);
         EngineComponents::Register();
+        SampleComponents::Register();
+        SampleAssets::Install();
         TextFile::Write(temp.Path() / "script.jsonl", R"({"t": 0.8, "tap": "HUD/ChimeButton"})");
         RunOptions options;
         options.scene = "Scenes/PlatformSample";
@@ -33,7 +38,7 @@ protected:
         options.seed = 3;
         options.dataDir = (temp.Path() / "data").string();
         options.inputScript = (temp.Path() / "script.jsonl").string();
-        session = std::make_unique<RunSession>(options);
+        session = std::make_unique<RunSession>(options, stackfort::GameIdentity());
         ASSERT_FALSE(session->Start(AudioMode::Silent, false));
     }
     void TearDown() override {

@@ -2,15 +2,18 @@
 
 #include <map>
 
+#include "app/GameIdentity.h"
 #include "engine/core/World.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/RenderScene.h"
 #include "engine/resources/Resources.h"
 #include "engine/runner/EngineComponents.h"
 #include "engine/runner/RunSession.h"
-#include "engine/runner/demo/DemoPatrol.h"
 #include "engine/services/DataDirectory.h"
 #include "engine/services/Log.h"
+#include "samples/SampleAssets.h"
+#include "samples/SampleComponents.h"
+#include "samples/demo/DemoPatrol.h"
 #include "tests/support/TempDirectory.h"
 
 namespace engine {
@@ -23,6 +26,8 @@ protected:
     void SetUp() override {
         Log::SetEcho(false);
         EngineComponents::Register();
+        SampleComponents::Register();
+        SampleAssets::Install();
     }
     void TearDown() override {
         Log::CloseFile();
@@ -38,7 +43,7 @@ TEST_F(RenderStressSceneTest, BuildsTheFieldAndFitsTheDrawCallBudget) {
     options.assetsDir = STACKFORT_SOURCE_DIR "/assets";
     options.seed = 3;
     options.dataDir = temp.Path().string();
-    RunSession session(options);
+    RunSession session(options, stackfort::GameIdentity());
     ASSERT_FALSE(session.Start(AudioMode::Silent, false));
     for (int frame = 0; frame < 30; ++frame) {
         session.BeginFrame();

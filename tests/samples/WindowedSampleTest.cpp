@@ -5,19 +5,22 @@
 #include <optional>
 #include <string>
 
+#include "app/GameIdentity.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/display/Picture.h"
 #include "engine/render/DirectionalLight.h"
-#include "engine/render/Picture.h"
 #include "engine/resources/Resources.h"
 #include "engine/runner/EngineComponents.h"
 #include "engine/runner/RunSession.h"
 #include "engine/services/DataDirectory.h"
 #include "engine/services/Log.h"
 #include "game/GameComponents.h"
+#include "samples/SampleAssets.h"
+#include "samples/SampleComponents.h"
 #include "tests/app/ScreenshotRun.h"
 #include "tests/support/CommandRunner.h"
 #include "tests/support/TempDirectory.h"
@@ -38,6 +41,8 @@ protected:
         engine::Log::SetEcho(false);
         engine::EngineComponents::Register();
         GameComponents::Register();
+        engine::SampleComponents::Register();
+        engine::SampleAssets::Install();
         engine::Application::ClearQuit();
     }
     void TearDown() override {
@@ -47,7 +52,8 @@ protected:
 
     std::optional<engine::Picture> Render() {
         return test::ScreenshotRun::Render(
-            temp.Path(), "--scene Scenes/PlatformSample --at-frame " + std::to_string(kFrame));
+            SAMPLES_EXECUTABLE, temp.Path(),
+            "--scene Scenes/PlatformSample --at-frame " + std::to_string(kFrame));
     }
     static std::string AssetsDir() { return test::ScreenshotRun::AssetsDir(); }
     static test::Rgb Patch(const engine::Picture& image, engine::Vec2 screen) {
@@ -69,7 +75,7 @@ TEST_F(WindowedSampleTest, PictureShowsTheLitGroundModelsAndShadowsWhereTheCamer
     options.assetsDir = AssetsDir();
     options.seed = kSeed;
     options.dataDir = (temp.Path() / "probe").string();
-    engine::RunSession session(options);
+    engine::RunSession session(options, GameIdentity());
     ASSERT_FALSE(session.Start(engine::AudioMode::Silent, false));
     for (int frame = 0; frame < kFrame; ++frame) {
         session.BeginFrame();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/OpenAlBackend.h"
+#include "engine/devices/OpenAlBackend.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/render/Screenshot.h"
+#include "engine/display/Screenshot.h"
 #include "tests/support/TempDirectory.h"
 
 namespace engine {

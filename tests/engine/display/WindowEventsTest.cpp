@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Input.h"
-#include "engine/render/WindowEvents.h"
+#include "engine/display/WindowEvents.h"
 
 namespace engine {
 namespace {

@@ -8,6 +8,9 @@
 #include "engine/resources/SceneLoader.h"
 #include "engine/services/LogCapture.h"
 #include "tests/engine/resources/ResourceTest.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/TextFile.h"
 
 using engine::Json;
 using engine::ResourceError;
@@ -44,17 +47,69 @@ struct Specs {
 
 class ResourcesTest : public ResourceTest {};
 
-TEST_F(ResourcesTest, DefaultRootFollowsTheEnvironmentThenTheSourceTree) {
-    const char* saved = std::getenv("STACKFORT_ASSETS");
-    const std::string previous = saved != nullptr ? saved : "";
+TEST_F(ResourcesTest, DefaultRootFollowsTheNamedVariableThenTheSourceTree) {
+    const std::filesystem::path sourceTree = std::filesystem::path(STACKFORT_SOURCE_DIR) / "assets";
+    engine::ScopedEnvironmentVariable variable("ISLANDS_ASSETS", "/tmp/somewhere/assets");
+    EXPECT_EQ(Resources::DefaultRoot(), sourceTree) << "no variable named yet";
 
-    setenv("STACKFORT_ASSETS", "/tmp/somewhere/assets", 1);
+    Resources::SetRootVariable("ISLANDS_ASSETS");
     EXPECT_EQ(Resources::DefaultRoot(), std::filesystem::path("/tmp/somewhere/assets"));
-    unsetenv("STACKFORT_ASSETS");
-    EXPECT_EQ(Resources::DefaultRoot(), std::filesystem::path(STACKFORT_SOURCE_DIR) / "assets");
+    {
+        engine::ScopedEnvironmentVariable unset("ISLANDS_ASSETS", std::nullopt);
+        EXPECT_EQ(Resources::DefaultRoot(), sourceTree);
+    }
+    Resources::SetRootVariable("");
+}
 
-    if (saved != nullptr) {
-        setenv("STACKFORT_ASSETS", previous.c_str(), 1);
+// Two roots holding "Scenes/Shared" and one file each of their own.
+class ExtraRootTest : public ResourceTest {
+protected:
+    void SetUp() override {
+        ResourceTest::SetUp();
+        std::filesystem::create_directories(main.Path() / "Scenes");
+        std::filesystem::create_directories(extra.Path() / "Scenes");
+        engine::TextFile::Write(main.Path() / "Scenes/Shared.json", R"({"from": "main"})");
+        engine::TextFile::Write(main.Path() / "Scenes/MainOnly.json", R"({"from": "main"})");
+        engine::TextFile::Write(extra.Path() / "Scenes/Shared.json", R"({"from": "extra"})");
+        engine::TextFile::Write(extra.Path() / "Scenes/ExtraOnly.json", R"({"from": "extra"})");
+        Resources::SetRoot(main.Path());
+        Resources::AddRoot(extra.Path());
+    }
+    void TearDown() override {
+        Resources::RemoveExtraRoots();
+        ResourceTest::TearDown();
+    }
+
+    engine::TempDirectory main;
+    engine::TempDirectory extra;
+};
+
+TEST_F(ExtraRootTest, TheMainRootWinsAndTheExtraRootFillsIn) {
+    EXPECT_EQ(Resources::ReadJson("Scenes/Shared")["from"], "main");
+    EXPECT_EQ(Resources::ReadJson("Scenes/MainOnly")["from"], "main");
+    EXPECT_EQ(Resources::ReadJson("Scenes/ExtraOnly")["from"], "extra");
+    const auto found = Resources::FindFile("Scenes/ExtraOnly", {".json"});
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, extra.Path() / "Scenes/ExtraOnly.json");
+    // A new main root keeps the extra one.
+    engine::TempDirectory other;
+    Resources::SetRoot(other.Path());
+    EXPECT_EQ(Resources::ReadJson("Scenes/Shared")["from"], "extra");
+}
+
+TEST_F(ExtraRootTest, AMissingFileNamesEveryPlaceLookedAt) {
+    const auto missing = Resources::FindFile("Scenes/Nowhere", {".json"});
+    ASSERT_FALSE(missing);
+    const std::string& error = missing.GetError();
+    EXPECT_NE(error.find((main.Path() / "Scenes/Nowhere.json").string()), std::string::npos) << error;
+    EXPECT_NE(error.find((extra.Path() / "Scenes/Nowhere.json").string()), std::string::npos) << error;
+    try {
+        Resources::ReadJson("Scenes/Nowhere");
+        ADD_FAILURE() << "no error for a missing scene";
+    } catch (const ResourceError& e) {
+        EXPECT_NE(std::string(e.what()).find((main.Path() / "Scenes/Nowhere.json").string()),
+                  std::string::npos)
+            << e.what();
     }
 }
 

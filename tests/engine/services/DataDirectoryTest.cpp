@@ -23,7 +23,16 @@ void PrintTo(const Resolution& resolution, std::ostream* out) {
     *out << resolution.name;
 }
 
-class DataDirectoryResolutionTest : public ::testing::TestWithParam<Resolution> {};
+// The folder name is the product's; a test names one of its own and puts the default back.
+class ScopedFolderName {
+public:
+    explicit ScopedFolderName(std::string name) { DataDirectory::SetFolderName(std::move(name)); }
+    ~ScopedFolderName() { DataDirectory::SetFolderName(""); }
+};
+
+class DataDirectoryResolutionTest : public ::testing::TestWithParam<Resolution> {
+    ScopedFolderName folder_{"islands"};
+};
 
 TEST_P(DataDirectoryResolutionTest, PicksTheFirstUsableLocation) {
     ScopedEnvironmentVariable xdg("XDG_DATA_HOME", GetParam().xdgDataHome);
@@ -37,23 +46,35 @@ TEST_P(DataDirectoryResolutionTest, PicksTheFirstUsableLocation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataDirectoryResolutionTest,
-    ::testing::Values(Resolution{"Xdg", "/xdg/data", "/home/p", "/xdg/data/stackfort"},
-                      Resolution{"RelativeXdgIgnored", "data", "/home/p", "/home/p/.local/share/stackfort"},
-                      Resolution{"EmptyXdgIgnored", "", "/home/p", "/home/p/.local/share/stackfort"},
-                      Resolution{"NoXdg", std::nullopt, "/home/p", "/home/p/.local/share/stackfort"},
-                      Resolution{"NothingSet", std::nullopt, std::nullopt, "stackfort-data"},
-                      Resolution{"RelativeHomeIgnored", std::nullopt, "home", "stackfort-data"}),
+    ::testing::Values(Resolution{"Xdg", "/xdg/data", "/home/p", "/xdg/data/islands"},
+                      Resolution{"RelativeXdgIgnored", "data", "/home/p", "/home/p/.local/share/islands"},
+                      Resolution{"EmptyXdgIgnored", "", "/home/p", "/home/p/.local/share/islands"},
+                      Resolution{"NoXdg", std::nullopt, "/home/p", "/home/p/.local/share/islands"},
+                      Resolution{"NothingSet", std::nullopt, std::nullopt, "islands-data"},
+                      Resolution{"RelativeHomeIgnored", std::nullopt, "home", "islands-data"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(DataDirectoryTest, FolderNameDefaultsToGameAndAnEmptyOneRestoresIt) {
+    ScopedEnvironmentVariable xdg("XDG_DATA_HOME", "/xdg/data");
+    DataDirectory::ClearOverride();
+    EXPECT_EQ(DataDirectory::Path(), "/xdg/data/game");
+    {
+        ScopedFolderName folder("islands");
+        EXPECT_EQ(DataDirectory::Path(), "/xdg/data/islands");
+    }
+    EXPECT_EQ(DataDirectory::Path(), "/xdg/data/game");
+}
 
 TEST(DataDirectoryTest, OverrideWinsAndIsMadeAbsolute) {
     ScopedEnvironmentVariable xdg("XDG_DATA_HOME", "/xdg/data");
+    ScopedFolderName folder("islands");
 
-    DataDirectory::SetOverride("/games/stackfort");
-    EXPECT_EQ(DataDirectory::Path(), "/games/stackfort");
+    DataDirectory::SetOverride("/games/islands");
+    EXPECT_EQ(DataDirectory::Path(), "/games/islands");
     DataDirectory::SetOverride("saves");
     EXPECT_EQ(DataDirectory::Path(), std::filesystem::current_path() / "saves");
     DataDirectory::ClearOverride();
-    EXPECT_EQ(DataDirectory::Path(), "/xdg/data/stackfort");
+    EXPECT_EQ(DataDirectory::Path(), "/xdg/data/islands");
 }
 
 TEST(DataDirectoryTest, CreateMakesNestedFoldersAndRefusesAFile) {

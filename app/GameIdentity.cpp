@@ -1,0 +1,26 @@
+#include "app/GameIdentity.h"
+
+#include "engine/publisher/Analytics.h"
+#include "engine/publisher/RemoteConfig.h"
+
+namespace stackfort {
+
+engine::AppIdentity GameIdentity() {
+    engine::AppIdentity identity;
+    identity.name = "Stackfort";
+    identity.command = "stackfort";
+    identity.dataFolderName = "stackfort";
+    identity.logFileName = "stackfort.log";
+    identity.windowTitle = "Stackfort";
+    identity.collisionMatrixPath = "Settings/CollisionMatrix";
+    identity.assetsVariable = "STACKFORT_ASSETS";
+    identity.startServices = [](const engine::RunOptions& options) {
+        engine::RemoteConfig::Instance().Configure(options.remoteConfig);
+        engine::Analytics::Instance().Configure(options.analytics);
+    };
+    // Every event of the run is in the file before the process goes on.
+    identity.stopServices = [] { engine::Analytics::Instance().Shutdown(); };
+    return identity;
+}
+
+}  // namespace stackfort

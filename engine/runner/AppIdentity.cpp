@@ -1,0 +1,12 @@
+#include "engine/runner/AppIdentity.h"
+
+#include "engine/resources/Resources.h"
+
+namespace engine {
+
+void AppIdentity::Apply() const {
+    DataDirectory::SetFolderName(dataFolderName);
+    Resources::SetRootVariable(assetsVariable);
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "samples/SampleAssets.h"
+
+#include <system_error>
+
+#include "engine/resources/Resources.h"
+
+namespace engine {
+
+std::filesystem::path SampleAssets::Root() {
+    std::error_code error;
+    const std::filesystem::path source(SAMPLES_ASSETS_DIR);
+    if (std::filesystem::is_directory(source, error)) {
+        return source;
+    }
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (error ? std::filesystem::path(".") : executable.parent_path()) / "samples-assets";
+}
+
+void SampleAssets::Install() {
+    Resources::AddRoot(Root());
+}
+
+}  // namespace engine
