@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiDrawBuilder.h"
+#include "engine/uidraw/UiDrawBuilder.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "engine/display/ShaderProgram.h"
 #include "engine/services/Log.h"
-#include "engine/ui/UiAtlas.h"
-#include "engine/ui/UiDrawBuilder.h"
+#include "engine/uidraw/UiAtlas.h"
+#include "engine/uidraw/UiDrawBuilder.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/UiAtlas.h"
+#include "engine/uidraw/UiAtlas.h"
 
 #include <imgui.h>
 #include <stb_image.h>

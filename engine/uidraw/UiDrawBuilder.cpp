@@ -1,4 +1,4 @@
-#include "engine/ui/UiDrawBuilder.h"
+#include "engine/uidraw/UiDrawBuilder.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -15,11 +15,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiCanvasOrder.h"
 #include "engine/ui/UiLookup.h"
 #include "engine/ui/UiShapes.h"
-#include "engine/ui/UiTextLayout.h"
+#include "engine/uidraw/UiAtlas.h"
+#include "engine/uidraw/UiTextLayout.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/UiTextLayout.h"
+#include "engine/uidraw/UiTextLayout.h"
 
 #include <imgui.h>
 

@@ -13,8 +13,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiAtlas.h"
-#include "engine/ui/UiDrawBuilder.h"
+#include "engine/uidraw/UiAtlas.h"
+#include "engine/uidraw/UiDrawBuilder.h"
 #include "tests/engine/ui/UiTest.h"
 #include "tests/support/TempDirectory.h"
 
