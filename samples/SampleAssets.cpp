@@ -4,7 +4,7 @@
 
 #include "engine/resources/Resources.h"
 
-namespace engine {
+namespace samples {
 
 std::filesystem::path SampleAssets::Root() {
     std::error_code error;
@@ -17,7 +17,7 @@ std::filesystem::path SampleAssets::Root() {
 }
 
 void SampleAssets::Install() {
-    Resources::AddRoot(Root());
+    engine::Resources::AddRoot(Root());
 }
 
-}  // namespace engine
+}  // namespace samples

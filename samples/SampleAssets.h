@@ -1,7 +1,7 @@
 #pragma once
 #include <filesystem>
 
-namespace engine {
+namespace samples {
 
 // The samples' own assets (their scenes, the crate template, the hero's bob). They are an extra
 // asset root searched after the game's, so a sample can use the game's sounds and templates
@@ -15,4 +15,4 @@ public:
     static void Install();
 };
 
-}  // namespace engine
+}  // namespace samples

@@ -8,10 +8,10 @@
 #include "samples/demo/DemoStressField.h"
 #include "samples/demo/DemoTriggerCounter.h"
 
-namespace engine {
+namespace samples {
 
 void SampleComponents::Register() {
-    TypeRegistry& registry = TypeRegistry::Instance();
+    engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
     registry.Register<DemoBlinker>();
     registry.Register<DemoChime>();
     registry.Register<DemoLifecycleProbe>();
@@ -20,4 +20,4 @@ void SampleComponents::Register() {
     registry.Register<DemoTriggerCounter>();
 }
 
-}  // namespace engine
+}  // namespace samples

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace engine {
+namespace samples {
 
 // Registers the demo components of the sample scenes (blinker, chime, patrol, stress field,
 // trigger counter, lifecycle probe) with the TypeRegistry. Safe to call more than once.
@@ -9,4 +9,4 @@ public:
     static void Register();
 };
 
-}  // namespace engine
+}  // namespace samples

@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     return stackfort::GameMain::Run(argc, argv, [] {
-        engine::SampleComponents::Register();
-        engine::SampleAssets::Install();
+        samples::SampleComponents::Register();
+        samples::SampleAssets::Install();
     });
 }

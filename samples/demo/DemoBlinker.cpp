@@ -3,9 +3,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenManager.h"
 
-namespace engine {
+namespace samples {
 
-void DemoBlinker::Describe(TypeBuilder<DemoBlinker>& t) {
+void DemoBlinker::Describe(engine::TypeBuilder<DemoBlinker>& t) {
     t.Field("interval", &DemoBlinker::interval);
     t.Field("blinks", &DemoBlinker::blinks);
 }
@@ -14,19 +14,19 @@ void DemoBlinker::OnStart() {
     StartRoutine(Blink());
 }
 
-Routine DemoBlinker::Blink() {
+engine::Routine DemoBlinker::Blink() {
     while (true) {
-        co_await WaitSeconds{interval};
+        co_await engine::WaitSeconds{interval};
         if (Object().ChildCount() == 0) {
             continue;
         }
-        SceneObject& light = Object().Child(0);
+        engine::SceneObject& light = Object().Child(0);
         light.SetActive(!light.ActiveSelf());
         if (light.ActiveSelf()) {
             ++blinks;
-            TweenManager::Current().PunchScale(GetTransform(), Vec3(0.2f), 0.3f, 6, 0.5f);
+            engine::TweenManager::Current().PunchScale(GetTransform(), engine::Vec3(0.2f), 0.3f, 6, 0.5f);
         }
     }
 }
 
-}  // namespace engine
+}  // namespace samples

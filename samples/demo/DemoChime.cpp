@@ -10,9 +10,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-namespace engine {
+namespace samples {
 
-void DemoChime::Describe(TypeBuilder<DemoChime>& t) {
+void DemoChime::Describe(engine::TypeBuilder<DemoChime>& t) {
     t.Field("clip", &DemoChime::clip);
     t.Field("volumeScale", &DemoChime::volumeScale);
     t.Field("counterText", &DemoChime::counterText);
@@ -23,13 +23,13 @@ void DemoChime::Describe(TypeBuilder<DemoChime>& t) {
 }
 
 void DemoChime::OnStart() {
-    source_ = Object().GetComponent<AudioSource>();
+    source_ = Object().GetComponent<engine::AudioSource>();
     if (source_ == nullptr) {
-        source_ = &Object().AddComponent<AudioSource>();
+        source_ = &Object().AddComponent<engine::AudioSource>();
     }
-    sound_ = AudioClip::Load(clip);
+    sound_ = engine::AudioClip::Load(clip);
     if (sound_ == nullptr) {
-        Log::Error("DemoChime on '" + Object().Path() + "': no sound at " + clip);
+        engine::Log::Error("DemoChime on '" + Object().Path() + "': no sound at " + clip);
     }
 }
 
@@ -45,9 +45,9 @@ void DemoChime::Chime() {
 
 void DemoChime::OnUpdate() {
     if (gauge != nullptr) {
-        const float next = gauge->FillAmount() + fillPerSecond * Clock::Current().DeltaTime();
+        const float next = gauge->FillAmount() + fillPerSecond * engine::Clock::Current().DeltaTime();
         gauge->SetFillAmount(next >= 1.0f ? std::fmod(next, 1.0f) : next);
     }
 }
 
-}  // namespace engine
+}  // namespace samples

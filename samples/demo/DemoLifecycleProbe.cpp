@@ -1,8 +1,8 @@
 #include "samples/demo/DemoLifecycleProbe.h"
 
-namespace engine {
+namespace samples {
 
-void DemoLifecycleProbe::Describe(TypeBuilder<DemoLifecycleProbe>& t) {
+void DemoLifecycleProbe::Describe(engine::TypeBuilder<DemoLifecycleProbe>& t) {
     t.Field("creates", &DemoLifecycleProbe::creates);
     t.Field("starts", &DemoLifecycleProbe::starts);
     t.Field("fixedUpdates", &DemoLifecycleProbe::fixedUpdates);
@@ -10,4 +10,4 @@ void DemoLifecycleProbe::Describe(TypeBuilder<DemoLifecycleProbe>& t) {
     t.Field("lateUpdates", &DemoLifecycleProbe::lateUpdates);
 }
 
-}  // namespace engine
+}  // namespace samples

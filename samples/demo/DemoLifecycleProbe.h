@@ -2,11 +2,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 
-namespace engine {
+namespace samples {
 
 // Sample-scene probe: counts its lifecycle calls, so a scene dump shows the frame's shape
 // (one create and start, a fixed update every 0.02 s, an update and late update per frame).
-class DemoLifecycleProbe : public ComponentOf<DemoLifecycleProbe> {
+class DemoLifecycleProbe : public engine::ComponentOf<DemoLifecycleProbe> {
 public:
     static constexpr const char* kTypeName = "DemoLifecycleProbe";
     int creates = 0;
@@ -15,7 +15,7 @@ public:
     int updates = 0;
     int lateUpdates = 0;
 
-    static void Describe(TypeBuilder<DemoLifecycleProbe>& t);
+    static void Describe(engine::TypeBuilder<DemoLifecycleProbe>& t);
     void OnCreate() override { ++creates; }
     void OnStart() override { ++starts; }
     void OnFixedUpdate() override { ++fixedUpdates; }
@@ -23,4 +23,4 @@ public:
     void OnLateUpdate() override { ++lateUpdates; }
 };
 
-}  // namespace engine
+}  // namespace samples

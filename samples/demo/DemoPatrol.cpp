@@ -3,9 +3,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenManager.h"
 
-namespace engine {
+namespace samples {
 
-void DemoPatrol::Describe(TypeBuilder<DemoPatrol>& t) {
+void DemoPatrol::Describe(engine::TypeBuilder<DemoPatrol>& t) {
     t.Field("points", &DemoPatrol::points);
     t.Field("speed", &DemoPatrol::speed);
     t.Field("waypointsReached", &DemoPatrol::waypointsReached);
@@ -15,12 +15,12 @@ void DemoPatrol::OnStart() {
     if (points.size() < 2) {
         return;
     }
-    TweenManager::Current()
-        .MovePath(GetTransform(), points, speed, PathOptions{PathMode::TopDown, 10})
+    engine::TweenManager::Current()
+        .MovePath(GetTransform(), points, speed, engine::PathOptions{engine::PathMode::TopDown, 10})
         .SetSpeedBased()
-        .SetEase(Ease::Linear)
-        .SetLoops(-1, LoopType::Yoyo)
+        .SetEase(engine::Ease::Linear)
+        .SetLoops(-1, engine::LoopType::Yoyo)
         .OnWaypoint([this](int) { ++waypointsReached; });
 }
 
-}  // namespace engine
+}  // namespace samples

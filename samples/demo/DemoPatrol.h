@@ -5,19 +5,19 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 
-namespace engine {
+namespace samples {
 
 // Sample-scene walker: patrols a Catmull-Rom path back and forth forever at a constant speed,
 // counting the waypoints it reaches.
-class DemoPatrol : public ComponentOf<DemoPatrol> {
+class DemoPatrol : public engine::ComponentOf<DemoPatrol> {
 public:
     static constexpr const char* kTypeName = "DemoPatrol";
-    std::vector<Vec3> points;
+    std::vector<engine::Vec3> points;
     float speed = 2.0f;
     int waypointsReached = 0;
 
-    static void Describe(TypeBuilder<DemoPatrol>& t);
+    static void Describe(engine::TypeBuilder<DemoPatrol>& t);
     void OnStart() override;
 };
 
-}  // namespace engine
+}  // namespace samples

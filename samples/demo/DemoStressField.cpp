@@ -10,7 +10,7 @@
 #include "engine/services/Random.h"
 #include "samples/demo/DemoPatrol.h"
 
-namespace engine {
+namespace samples {
 
 namespace {
 // A bill's height in its stack; the prototype is expected about this thin.
@@ -22,7 +22,7 @@ float LaneX(int lane, int lanes, float halfWidth) {
 }
 }  // namespace
 
-void DemoStressField::Describe(TypeBuilder<DemoStressField>& t) {
+void DemoStressField::Describe(engine::TypeBuilder<DemoStressField>& t) {
     t.Field("bill", &DemoStressField::bill);
     t.Field("enemy", &DemoStressField::enemy);
     t.Field("tower", &DemoStressField::tower);
@@ -40,13 +40,14 @@ void DemoStressField::Describe(TypeBuilder<DemoStressField>& t) {
     t.Field("fieldLength", &DemoStressField::fieldLength);
 }
 
-SceneObject* DemoStressField::Spawn(const SceneObject& prototype, Vec3 position, float yawDegrees) {
+engine::SceneObject* DemoStressField::Spawn(const engine::SceneObject& prototype, engine::Vec3 position,
+                                            float yawDegrees) {
     if (spawned_ >= kMaxCopies) {
         return nullptr;
     }
-    SceneObject& copy = Object().GetWorld()->Instantiate(prototype, &GetTransform());
+    engine::SceneObject& copy = Object().GetWorld()->Instantiate(prototype, &GetTransform());
     copy.GetTransform().SetLocalPosition(position);
-    copy.GetTransform().SetLocalRotation(EulerToQuat(Vec3(0.0f, yawDegrees, 0.0f)) *
+    copy.GetTransform().SetLocalRotation(engine::EulerToQuat(engine::Vec3(0.0f, yawDegrees, 0.0f)) *
                                          prototype.GetTransform().LocalRotation());
     copy.SetActive(true);
     ++spawned_;
@@ -60,7 +61,7 @@ void DemoStressField::OnStart() {
     }
     lanes = std::max(lanes, 1);
     if (bill == nullptr || enemy == nullptr || tower == nullptr) {
-        Log::Error(where + "needs the bill, enemy and tower prototypes; building only what it has");
+        engine::Log::Error(where + "needs the bill, enemy and tower prototypes; building only what it has");
     }
     if (bill != nullptr) {
         BuildBills();
@@ -74,7 +75,7 @@ void DemoStressField::OnStart() {
     if (label != nullptr) {
         BuildLabels();
     }
-    Log::Info(where + "built " + std::to_string(spawned_) + " objects");
+    engine::Log::Info(where + "built " + std::to_string(spawned_) + " objects");
 }
 
 void DemoStressField::BuildBills() {
@@ -87,22 +88,23 @@ void DemoStressField::BuildBills() {
                                               static_cast<float>(perRow);
         const float z = -1.5f - 1.2f * static_cast<float>(row);
         for (int b = 0; b < billsPerStack; ++b) {
-            Spawn(*bill, Vec3(x, kBillStep * (static_cast<float>(b) + 0.5f), z), Random::Range(-6.0f, 6.0f));
+            Spawn(*bill, engine::Vec3(x, kBillStep * (static_cast<float>(b) + 0.5f), z),
+                  engine::Random::Range(-6.0f, 6.0f));
         }
     }
     // Loose piles around the field: bills dropped in layers within a small circle.
     for (int p = 0; p < billPiles; ++p) {
-        const Vec3 centre(Random::Range(-fieldHalfWidth * 0.8f, fieldHalfWidth * 0.8f), 0.0f,
-                          Random::Range(1.0f, fieldLength * 0.9f));
-        labelSpots_.push_back(centre + Vec3(0.0f, 1.6f, 0.0f));
+        const engine::Vec3 centre(engine::Random::Range(-fieldHalfWidth * 0.8f, fieldHalfWidth * 0.8f), 0.0f,
+                                  engine::Random::Range(1.0f, fieldLength * 0.9f));
+        labelSpots_.push_back(centre + engine::Vec3(0.0f, 1.6f, 0.0f));
         for (int b = 0; b < billsPerPile; ++b) {
-            const float angle = Random::Range(0.0f, 6.2831853f);
-            const float radius = 0.9f * std::sqrt(Random::Value());
+            const float angle = engine::Random::Range(0.0f, 6.2831853f);
+            const float radius = 0.9f * std::sqrt(engine::Random::Value());
             const float layer = static_cast<float>(b / 6);
-            Spawn(
-                *bill,
-                centre + Vec3(radius * std::cos(angle), kBillStep * (layer + 0.5f), radius * std::sin(angle)),
-                Random::Range(0.0f, 180.0f));
+            Spawn(*bill,
+                  centre + engine::Vec3(radius * std::cos(angle), kBillStep * (layer + 0.5f),
+                                        radius * std::sin(angle)),
+                  engine::Random::Range(0.0f, 180.0f));
         }
     }
 }
@@ -117,26 +119,26 @@ void DemoStressField::BuildTowers() {
         const float x = -fieldHalfWidth +
                         (2.0f * fieldHalfWidth) * static_cast<float>(column) / static_cast<float>(lanes);
         const float z = fieldLength * (static_cast<float>(row) + 0.5f) / static_cast<float>(rows);
-        Spawn(*tower, Vec3(x, 0.0f, z), 0.0f);
-        labelSpots_.push_back(Vec3(x, 3.6f, z));
+        Spawn(*tower, engine::Vec3(x, 0.0f, z), 0.0f);
+        labelSpots_.push_back(engine::Vec3(x, 3.6f, z));
     }
 }
 
 void DemoStressField::BuildEnemies() {
     for (int e = 0; e < enemies; ++e) {
         const int lane = e % lanes;
-        const float x = LaneX(lane, lanes, fieldHalfWidth) + Random::Range(-0.7f, 0.7f);
-        const float z = Random::Range(0.5f, fieldLength);
-        SceneObject* walker = Spawn(*enemy, Vec3(x, 0.0f, z), 180.0f);
+        const float x = LaneX(lane, lanes, fieldHalfWidth) + engine::Random::Range(-0.7f, 0.7f);
+        const float z = engine::Random::Range(0.5f, fieldLength);
+        engine::SceneObject* walker = Spawn(*enemy, engine::Vec3(x, 0.0f, z), 180.0f);
         if (walker == nullptr) {
             return;
         }
         auto& patrol = walker->AddComponent<DemoPatrol>();
-        const Vec3 origin = GetTransform().Position();
+        const engine::Vec3 origin = GetTransform().Position();
         // The path starts where the walker stands, so that the lanes stay evenly filled.
-        patrol.points = {origin + Vec3(x, 0.0f, z), origin + Vec3(x, 0.0f, fieldLength),
-                         origin + Vec3(x, 0.0f, 0.5f)};
-        patrol.speed = enemySpeed * Random::Range(0.8f, 1.2f);
+        patrol.points = {origin + engine::Vec3(x, 0.0f, z), origin + engine::Vec3(x, 0.0f, fieldLength),
+                         origin + engine::Vec3(x, 0.0f, 0.5f)};
+        patrol.speed = enemySpeed * engine::Random::Range(0.8f, 1.2f);
     }
 }
 
@@ -144,10 +146,10 @@ void DemoStressField::BuildLabels() {
     // Towers first, then piles: the spots were noted as they were built. The label keeps the
     // prototype's rotation, which faces the scene's camera.
     for (int i = 0; i < labels && !labelSpots_.empty(); ++i) {
-        const Vec3 spot = labelSpots_[static_cast<std::size_t>(i) % labelSpots_.size()];
+        const engine::Vec3 spot = labelSpots_[static_cast<std::size_t>(i) % labelSpots_.size()];
         const float lift = static_cast<float>(static_cast<std::size_t>(i) / labelSpots_.size()) * 1.2f;
-        Spawn(*label, spot + Vec3(0.0f, lift, 0.0f), 0.0f);
+        Spawn(*label, spot + engine::Vec3(0.0f, lift, 0.0f), 0.0f);
     }
 }
 
-}  // namespace engine
+}  // namespace samples

@@ -6,8 +6,10 @@
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
-
 class SceneObject;
+}  // namespace engine
+
+namespace samples {
 
 // Render-stress scene builder: at start it fills a field with copies of three prototypes (inactive
 // objects of the scene): bills in stacks and loose piles, towers in a grid, and enemies that walk
@@ -16,16 +18,16 @@ class SceneObject;
 //
 // The field runs from z = 0 to fieldLength, x within +-fieldHalfWidth; lanes split the width
 // evenly, towers stand between and beside the lanes, stacks line the near edge.
-class DemoStressField : public ComponentOf<DemoStressField> {
+class DemoStressField : public engine::ComponentOf<DemoStressField> {
 public:
     static constexpr const char* kTypeName = "DemoStressField";
-    static void Describe(TypeBuilder<DemoStressField>& t);
+    static void Describe(engine::TypeBuilder<DemoStressField>& t);
 
-    SceneObject* bill = nullptr;
-    SceneObject* enemy = nullptr;
-    SceneObject* tower = nullptr;
+    engine::SceneObject* bill = nullptr;
+    engine::SceneObject* enemy = nullptr;
+    engine::SceneObject* tower = nullptr;
     // A world label (a world-space canvas), shown over the towers and then over the piles.
-    SceneObject* label = nullptr;
+    engine::SceneObject* label = nullptr;
     int billStacks = 20;
     int billsPerStack = 10;
     int billPiles = 10;
@@ -43,14 +45,14 @@ public:
     int Spawned() const { return spawned_; }
 
 private:
-    SceneObject* Spawn(const SceneObject& prototype, Vec3 position, float yawDegrees);
+    engine::SceneObject* Spawn(const engine::SceneObject& prototype, engine::Vec3 position, float yawDegrees);
     void BuildBills();
     void BuildTowers();
     void BuildEnemies();
     void BuildLabels();
 
     int spawned_ = 0;
-    std::vector<Vec3> labelSpots_;
+    std::vector<engine::Vec3> labelSpots_;
 };
 
-}  // namespace engine
+}  // namespace samples

@@ -3,26 +3,26 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 
-namespace engine {
+namespace samples {
 
-void DemoTriggerCounter::Describe(TypeBuilder<DemoTriggerCounter>& t) {
+void DemoTriggerCounter::Describe(engine::TypeBuilder<DemoTriggerCounter>& t) {
     t.Field("enters", &DemoTriggerCounter::enters);
     t.Field("stays", &DemoTriggerCounter::stays);
     t.Field("exits", &DemoTriggerCounter::exits);
     t.Field("lastVisitor", &DemoTriggerCounter::lastVisitor);
 }
 
-void DemoTriggerCounter::OnTriggerEnter(Collider& other) {
+void DemoTriggerCounter::OnTriggerEnter(engine::Collider& other) {
     ++enters;
     lastVisitor = other.Object().Name();
 }
 
-void DemoTriggerCounter::OnTriggerStay(Collider&) {
+void DemoTriggerCounter::OnTriggerStay(engine::Collider&) {
     ++stays;
 }
 
-void DemoTriggerCounter::OnTriggerExit(Collider&) {
+void DemoTriggerCounter::OnTriggerExit(engine::Collider&) {
     ++exits;
 }
 
-}  // namespace engine
+}  // namespace samples

@@ -4,11 +4,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 
-namespace engine {
+namespace samples {
 
 // Sample-scene pad: counts what enters, stays in and leaves its trigger, and remembers the
 // name of the last visitor.
-class DemoTriggerCounter : public ComponentOf<DemoTriggerCounter> {
+class DemoTriggerCounter : public engine::ComponentOf<DemoTriggerCounter> {
 public:
     static constexpr const char* kTypeName = "DemoTriggerCounter";
     int enters = 0;
@@ -16,10 +16,10 @@ public:
     int exits = 0;
     std::string lastVisitor;
 
-    static void Describe(TypeBuilder<DemoTriggerCounter>& t);
-    void OnTriggerEnter(Collider& other) override;
-    void OnTriggerStay(Collider& other) override;
-    void OnTriggerExit(Collider& other) override;
+    static void Describe(engine::TypeBuilder<DemoTriggerCounter>& t);
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
 };
 
-}  // namespace engine
+}  // namespace samples

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
         engine::EngineComponents::Register();
-        engine::SampleComponents::Register();
+        samples::SampleComponents::Register();
         dir = std::filesystem::temp_directory_path() /
               ("stackfort-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());

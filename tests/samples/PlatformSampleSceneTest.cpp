@@ -29,8 +29,8 @@ protected:
     void SetUp() override {
         Log::SetEcho(false);
         EngineComponents::Register();
-        SampleComponents::Register();
-        SampleAssets::Install();
+        samples::SampleComponents::Register();
+        samples::SampleAssets::Install();
         TextFile::Write(temp.Path() / "script.jsonl", R"({"t": 0.8, "tap": "HUD/ChimeButton"})");
         RunOptions options;
         options.scene = "Scenes/PlatformSample";
@@ -73,7 +73,7 @@ TEST_F(PlatformSampleSceneTest, TheAnimationEventAndTheButtonPlayTheSoundAndTheG
     SceneObject* counter = world.Find("HUD/Chimes");
     SceneObject* gauge = world.Find("Tower/Label/Bar/Fill");
     ASSERT_TRUE(hero != nullptr && counter != nullptr && gauge != nullptr);
-    auto* chime = hero->GetComponent<DemoChime>();
+    auto* chime = hero->GetComponent<samples::DemoChime>();
     auto* animation = hero->GetComponent<AnimationPlayer>();
     ASSERT_TRUE(chime != nullptr && animation != nullptr);
 

@@ -26,8 +26,8 @@ protected:
     void SetUp() override {
         Log::SetEcho(false);
         EngineComponents::Register();
-        SampleComponents::Register();
-        SampleAssets::Install();
+        samples::SampleComponents::Register();
+        samples::SampleAssets::Install();
     }
     void TearDown() override {
         Log::CloseFile();
@@ -58,7 +58,7 @@ TEST_F(RenderStressSceneTest, BuildsTheFieldAndFitsTheDrawCallBudget) {
         const SceneObject& child = field->Child(i);
         EXPECT_TRUE(child.ActiveInHierarchy());
         ++copies[child.Name()];
-        if (const auto* patrol = child.GetComponent<DemoPatrol>()) {
+        if (const auto* patrol = child.GetComponent<samples::DemoPatrol>()) {
             walking += patrol->points.size() >= 2 ? 1 : 0;
         }
     }

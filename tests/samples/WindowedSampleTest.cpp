@@ -41,8 +41,8 @@ protected:
         engine::Log::SetEcho(false);
         engine::EngineComponents::Register();
         GameComponents::Register();
-        engine::SampleComponents::Register();
-        engine::SampleAssets::Install();
+        samples::SampleComponents::Register();
+        samples::SampleAssets::Install();
         engine::Application::ClearQuit();
     }
     void TearDown() override {

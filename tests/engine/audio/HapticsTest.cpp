@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "engine/audio/AudioTypes.h"
+#include "engine/audio/HapticDevice.h"
 #include "engine/audio/Haptics.h"
 #include "engine/core/EnumNames.h"
 
@@ -43,8 +46,7 @@ TEST(Haptics, NamesAreRegisteredForAuthoring) {
     EXPECT_EQ(*name, "RigidImpact");
 }
 
-// With the device off nothing touches SDL; with it on there is no controller on a test machine
-// (and SDL may even fail to start): either way every call is recorded and none is delivered.
+// Without a device installed, on or off, every call is recorded and none is delivered.
 class HapticsRecording : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
@@ -75,6 +77,70 @@ TEST_P(HapticsRecording, RecordsEveryCallInOrderWithItsRumble) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceOnAndOff, HapticsRecording, ::testing::Bool());
+
+// A device that takes every rumble while `accepting`, and counts what it was asked.
+class FakeHapticDevice : public HapticDevice {
+public:
+    struct Counts {
+        std::vector<HapticRumble> rumbles;
+        int closes = 0;
+        bool accepting = true;
+    };
+    explicit FakeHapticDevice(Counts& counts) : counts_(counts) {}
+    bool Rumble(const HapticRumble& rumble) override {
+        counts_.rumbles.push_back(rumble);
+        return counts_.accepting;
+    }
+    void Close() override { ++counts_.closes; }
+
+private:
+    Counts& counts_;
+};
+
+class HapticsOnADevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Haptics::SetDevice(std::make_unique<FakeHapticDevice>(counts_));
+        Haptics::SetDeviceEnabled(true);
+        Haptics::ClearRecord();
+    }
+    void TearDown() override {
+        Haptics::SetDevice(nullptr);
+        Haptics::SetDeviceEnabled(true);
+        Haptics::ClearRecord();
+    }
+
+    FakeHapticDevice::Counts counts_;
+};
+
+TEST_F(HapticsOnADevice, TheDeviceGetsThePatternsRumbleAndSaysWhetherItWasDelivered) {
+    Haptics::Play(HapticPattern::HeavyImpact);
+    counts_.accepting = false;
+    Haptics::Play(HapticPattern::Success);
+    ASSERT_EQ(counts_.rumbles.size(), 2u);
+    EXPECT_EQ(counts_.rumbles[0], Haptics::RumbleFor(HapticPattern::HeavyImpact));
+    EXPECT_EQ(counts_.rumbles[1], Haptics::RumbleFor(HapticPattern::Success));
+    ASSERT_EQ(Haptics::Recorded().size(), 2u);
+    EXPECT_TRUE(Haptics::Recorded()[0].delivered);
+    EXPECT_FALSE(Haptics::Recorded()[1].delivered);
+}
+
+TEST_F(HapticsOnADevice, SwitchedOffTheDeviceIsClosedAndNeverAskedButCallsAreRecorded) {
+    Haptics::SetDeviceEnabled(false);
+    EXPECT_EQ(counts_.closes, 1);
+    Haptics::Play(HapticPattern::LightImpact);
+    EXPECT_TRUE(counts_.rumbles.empty());
+    ASSERT_EQ(Haptics::Recorded().size(), 1u);
+    EXPECT_FALSE(Haptics::Recorded()[0].delivered);
+}
+
+TEST_F(HapticsOnADevice, ShutdownClosesTheDeviceAndKeepsItForTheNextPlay) {
+    Haptics::Shutdown();
+    EXPECT_EQ(counts_.closes, 1);
+    Haptics::Play(HapticPattern::RigidImpact);
+    EXPECT_EQ(counts_.rumbles.size(), 1u);
+    EXPECT_TRUE(Haptics::Recorded().back().delivered);
+}
 
 }  // namespace
 }  // namespace engine
