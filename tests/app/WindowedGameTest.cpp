@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <string>
 
 #include "app/GameIdentity.h"
@@ -15,6 +18,7 @@
 #include "game/core/LevelManager.h"
 #include "game/player/Player.h"
 #include "tests/app/ScreenshotRun.h"
+#include "tests/support/CommandRunner.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TextFile.h"
 
@@ -131,6 +135,18 @@ TEST_F(WindowedGameTest, TheWalkingCharacterIsSeenWithTheInRunHudAndTheStick) {
     const Rgb grass = ScreenshotRun::Patch(*picture, Vec2(540, 250), 10);
     EXPECT_GT(grass.g, grass.r + 0.1f);
     EXPECT_GT(grass.Luminance(), 0.45f);
+}
+
+TEST_F(WindowedGameTest, WithoutADisplayTheGameSaysSoInOneLine) {
+    const auto run =
+        engine::CommandRunner::Run("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(STACKFORT_EXECUTABLE) +
+                                   " --data-dir " + (temp.Path() / "run").string() + " 2>&1");
+    EXPECT_EQ(WEXITSTATUS(run.status), 1);
+    EXPECT_EQ(std::count(run.text.begin(), run.text.end(), '\n'), 1) << run.text;
+    EXPECT_EQ(run.text.rfind("stackfort: no display", 0), 0u) << run.text;
+    EXPECT_NE(run.text.find("--headless"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("xvfb-run -a -s \"-screen 0 1080x1920x24\" stackfort"), std::string::npos)
+        << run.text;
 }
 
 }  // namespace

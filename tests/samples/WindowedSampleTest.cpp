@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -22,7 +20,6 @@
 #include "samples/SampleAssets.h"
 #include "samples/SampleComponents.h"
 #include "tests/app/ScreenshotRun.h"
-#include "tests/support/CommandRunner.h"
 #include "tests/support/TempDirectory.h"
 
 namespace stackfort {
@@ -172,17 +169,6 @@ TEST_F(WindowedSampleTest, PictureShowsTheLitGroundModelsAndShadowsWhereTheCamer
         EXPECT_GT(beside.g, beside.r + 0.1f);  // beside it is the ground, lit
         EXPECT_GT(beside.Luminance(), 0.4f);
     }
-}
-
-TEST_F(WindowedSampleTest, WithoutADisplayTheGameSaysSoInOneLine) {
-    const auto run =
-        engine::CommandRunner::Run("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(STACKFORT_EXECUTABLE) +
-                                   " --data-dir " + (temp.Path() / "run").string() + " 2>&1");
-    EXPECT_EQ(WEXITSTATUS(run.status), 1);
-    EXPECT_EQ(std::count(run.text.begin(), run.text.end(), '\n'), 1) << run.text;
-    EXPECT_NE(run.text.find("--headless"), std::string::npos) << run.text;
-    EXPECT_NE(run.text.find("xvfb-run -a -s \"-screen 0 1080x1920x24\" stackfort"), std::string::npos)
-        << run.text;
 }
 
 }  // namespace
