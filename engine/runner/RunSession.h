@@ -15,10 +15,10 @@ class World;
 
 // What every run shares, headless or windowed: the platform services set up from the options
 // and the app's identity (data directory, log file, settings store, seed, assets, the app's own
-// services, sound, haptics, screen size), the
-// input script, one World with its physics, tweens and scene manager, the first scene of the
-// build order (or --scene); per frame, Input and the script's events, then World::Step; at the
-// end, the scene dump. The world goes before the settings store when the session ends.
+// services, sound, haptics, screen size), the input script, one World with its physics, tweens
+// and scene manager, the first scene of the build order (or --scene); per frame, Input and the
+// script's events, then World::Step; at the end, the scene dump. The world goes before the
+// app's services and the settings store when the session ends.
 class RunSession {
 public:
     explicit RunSession(RunOptions options, AppIdentity identity = {});
@@ -32,7 +32,6 @@ public:
 
     World& GetWorld() { return *world_; }
     const RunOptions& Options() const { return options_; }
-    const AppIdentity& Identity() const { return identity_; }
 
     // Input::BeginFrame and the script's events due by the end of a frame of `dt` seconds.
     // Window events go between the two calls of a frame: BeginFrame, events, FeedScript.
