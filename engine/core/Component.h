@@ -72,6 +72,7 @@ protected:
 private:
     friend class SceneObject;
     friend class World;
+    friend class WorldValidator;
     SceneObject* object_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;

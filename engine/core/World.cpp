@@ -5,6 +5,9 @@
 #include <unordered_map>
 
 #include "engine/core/ObjectCloner.h"
+#include "engine/core/WorldValidator.h"
+#include "engine/services/Assertion.h"
+#include "engine/services/Validation.h"
 
 namespace engine {
 
@@ -19,6 +22,8 @@ World::World() {
 }
 
 World::~World() {
+    // Objects go half-destroyed here; the lists are not checked any more.
+    ++operationDepth_;
     while (!plugins_.empty()) {
         plugins_.pop_back();
     }
@@ -39,6 +44,20 @@ World::~World() {
     }
 }
 
+World::Operation::Operation(World& world) : world_(world) {
+    ++world_.operationDepth_;
+}
+
+World::Operation::~Operation() {
+    if (--world_.operationDepth_ == 0 && Validation::Enabled()) {
+        Validation::Report(world_.Validate());
+    }
+}
+
+std::string World::Validate() const {
+    return WorldValidator::Check(*this);
+}
+
 World* World::Current() {
     return currentWorld;
 }
@@ -57,6 +76,10 @@ SceneObject& World::Instantiate(const SceneObject& prototype, Transform* parent)
 }
 
 SceneObject& World::Adopt(std::unique_ptr<SceneObject> tree, Transform* parent) {
+    STACKFORT_ASSERT(tree != nullptr, "adopting no tree");
+    STACKFORT_ASSERT(parent == nullptr || parent->Object().GetWorld() == this,
+                     "the parent of an adopted tree must live in this world");
+    const Operation operation(*this);
     SceneObject& ref = *tree;
     tree->SetWorldRecursive(this);
     if (parent != nullptr) {
@@ -69,6 +92,7 @@ SceneObject& World::Adopt(std::unique_ptr<SceneObject> tree, Transform* parent) 
 }
 
 void World::AdoptScene(std::vector<std::unique_ptr<SceneObject>> roots) {
+    const Operation operation(*this);
     std::vector<SceneObject*> placed;
     for (auto& root : roots) {
         placed.push_back(root.get());
@@ -243,6 +267,8 @@ void World::RemovePhaseHook(int id) {
 }
 
 void World::Step(double frameDelta) {
+    STACKFORT_ASSERT(!inFrame_, "World::Step called from inside a frame");
+    const Operation operation(*this);
     MakeCurrent();
     inFrame_ = true;
     clock_.frameDelta_ = static_cast<float>(frameDelta);
@@ -300,6 +326,7 @@ void World::Destroy(SceneObject& object) {
     if (object.destroyed_ || object.world_ != this) {
         return;
     }
+    const Operation operation(*this);
     std::vector<SceneObject*> stack{&object};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -319,6 +346,7 @@ void World::Destroy(Component& component) {
     }
     if (std::find(pendingDestroyComponents_.begin(), pendingDestroyComponents_.end(), &component) ==
         pendingDestroyComponents_.end()) {
+        const Operation operation(*this);
         pendingDestroyComponents_.push_back(&component);
         pendingDestroyComponentTokens_.push_back(component.LifeToken());
     }
@@ -420,6 +448,7 @@ void World::KeepAcrossLoads(SceneObject& object) {
 }
 
 void World::UnloadScene() {
+    const Operation operation(*this);
     std::vector<SceneObject*> doomed;
     for (auto& root : roots_) {
         if (!root->survivesLoads_) {

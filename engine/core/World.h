@@ -101,6 +101,11 @@ public:
     std::vector<SceneObject*> AllObjects(bool includeInactive = true) const;
     std::size_t LiveComponentCount() const { return liveCount_; }
 
+    // The first inconsistency in the live and pending lists (see WorldValidator), empty when
+    // there is none. With Validation enabled it runs after every step, object adoption, destroy
+    // and scene unload, and a failure goes to Validation::Report.
+    std::string Validate() const;
+
     // State a plug-in keeps per world (the tween manager, for one): made on first use as
     // T(World&) and destroyed with the world, newest first, while its objects still exist.
     template <class T>
@@ -131,6 +136,22 @@ private:
     friend class SceneObject;
     friend class Component;
     friend class Transform;
+    friend class WorldValidator;
+    // Lets tests break the lists on purpose, to show that Validate notices.
+    friend class WorldTestAccess;
+
+    // Marks a public operation; the outermost one validates the lists when it ends, so that
+    // nested calls from lifecycle hooks are checked once, at a consistent point.
+    class Operation {
+    public:
+        explicit Operation(World& world);
+        ~Operation();
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+
+    private:
+        World& world_;
+    };
 
     // Lifecycle plumbing used by SceneObject and Component.
     void RefreshActivation(SceneObject& object);
@@ -170,6 +191,7 @@ private:
     int nextHookId_ = 1;
     std::uint64_t nextSequence_ = 1;
     bool inFrame_ = false;
+    int operationDepth_ = 0;
     Clock clock_;
     RoutineScheduler routines_;
     std::vector<PluginSlot> plugins_;

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsRoster.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace engine {
 
@@ -27,6 +28,7 @@ int PhysicsRoster::AddCollider(Collider& collider) {
 }
 
 void PhysicsRoster::FreeCollider(int slot) {
+    STACKFORT_ASSERT(ColliderAt(slot).collider != nullptr, "collider slot freed twice");
     ColliderAt(slot) = ColliderSlot{};
     freeColliders_.push_back(slot);
 }
@@ -41,6 +43,7 @@ int PhysicsRoster::AddBody(Rigidbody& rigidbody) {
 }
 
 void PhysicsRoster::FreeBody(int slot) {
+    STACKFORT_ASSERT(BodyAt(slot).rigidbody != nullptr, "body slot freed twice");
     BodyAt(slot) = BodySlot{};
     freeBodies_.push_back(slot);
 }
@@ -68,6 +71,106 @@ std::size_t PhysicsRoster::ColliderCount() const {
 std::size_t PhysicsRoster::BodyCount() const {
     return static_cast<std::size_t>(std::count_if(bodies_.begin(), bodies_.end(),
                                                   [](const BodySlot& b) { return b.rigidbody != nullptr; }));
+}
+
+namespace {
+
+// Every free slot is empty and listed once, and every empty slot is free.
+template <class Slot, class IsUsed>
+std::string CheckFreeList(const char* kind, const std::vector<Slot>& slots, const std::vector<int>& free,
+                          IsUsed isUsed) {
+    std::unordered_set<int> listed;
+    for (const int slot : free) {
+        const std::string name = std::string(kind) + " slot " + std::to_string(slot);
+        if (slot < 0 || static_cast<std::size_t>(slot) >= slots.size()) {
+            return "physics roster: free " + name + " is out of range";
+        }
+        if (!listed.insert(slot).second) {
+            return "physics roster: " + name + " is listed as free twice";
+        }
+        if (isUsed(slots[static_cast<std::size_t>(slot)])) {
+            return "physics roster: " + name + " is listed as free but in use";
+        }
+    }
+    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+        if (!isUsed(slots[slot]) && !listed.contains(static_cast<int>(slot))) {
+            return "physics roster: " + std::string(kind) + " slot " + std::to_string(slot) +
+                   " is empty but not listed as free";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string PhysicsRoster::Validate() const {
+    const auto colliderUsed = [](const ColliderSlot& c) { return c.collider != nullptr; };
+    const auto bodyUsed = [](const BodySlot& b) { return b.rigidbody != nullptr; };
+    if (std::string problem = CheckFreeList("collider", colliders_, freeColliders_, colliderUsed);
+        !problem.empty()) {
+        return problem;
+    }
+    if (std::string problem = CheckFreeList("body", bodies_, freeBodies_, bodyUsed); !problem.empty()) {
+        return problem;
+    }
+    std::unordered_set<std::uint32_t> ids;
+    const auto checkId = [&](const char* kind, int slot, std::uint32_t id) -> std::string {
+        if (id == 0 || id >= nextId_ || !ids.insert(id).second) {
+            return "physics roster: " + std::string(kind) + " slot " + std::to_string(slot) + " has id " +
+                   std::to_string(id) + ", which is " +
+                   (id == 0 || id >= nextId_ ? "not handed out yet" : "used twice");
+        }
+        return {};
+    };
+    for (int slot = 0; slot < ColliderSlots(); ++slot) {
+        const ColliderSlot& c = ColliderAt(slot);
+        if (c.collider == nullptr) {
+            continue;
+        }
+        const std::string name = "collider slot " + std::to_string(slot);
+        if (std::string problem = checkId("collider", slot, c.id); !problem.empty()) {
+            return problem;
+        }
+        if (c.body >= 0 && !BodyValid(c.body, c.bodyId)) {
+            return "physics roster: " + name + " is attached to body slot " + std::to_string(c.body) +
+                   ", which holds another body or none";
+        }
+        if (c.shapeOwner >= 0) {
+            if (c.shapeOwner >= BodySlots() || BodyAt(c.shapeOwner).rigidbody == nullptr) {
+                return "physics roster: " + name + " has its shape in body slot " +
+                       std::to_string(c.shapeOwner) + ", which is empty";
+            }
+            const std::vector<int>& solids = BodyAt(c.shapeOwner).solids;
+            if (std::find(solids.begin(), solids.end(), slot) == solids.end()) {
+                return "physics roster: " + name + " has its shape in body slot " +
+                       std::to_string(c.shapeOwner) + ", which does not list it";
+            }
+        }
+    }
+    for (int slot = 0; slot < BodySlots(); ++slot) {
+        const BodySlot& b = BodyAt(slot);
+        if (b.rigidbody == nullptr) {
+            continue;
+        }
+        if (std::string problem = checkId("body", slot, b.id); !problem.empty()) {
+            return problem;
+        }
+        std::unordered_set<int> seen;
+        for (const int solid : b.solids) {
+            const std::string name =
+                "body slot " + std::to_string(slot) + " lists collider slot " + std::to_string(solid);
+            if (solid < 0 || solid >= ColliderSlots() || ColliderAt(solid).collider == nullptr) {
+                return "physics roster: " + name + ", which is empty";
+            }
+            if (!seen.insert(solid).second) {
+                return "physics roster: " + name + " twice";
+            }
+            if (ColliderAt(solid).shapeOwner != slot) {
+                return "physics roster: " + name + ", whose shape belongs elsewhere";
+            }
+        }
+    }
+    return {};
 }
 
 void PhysicsRoster::Clear() {

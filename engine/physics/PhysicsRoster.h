@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/physics/BodySlot.h"
 #include "engine/physics/ColliderSlot.h"
+#include "engine/services/Assertion.h"
 
 namespace engine {
 
@@ -21,10 +23,22 @@ public:
     int AddBody(Rigidbody& rigidbody);
     void FreeBody(int slot);
 
-    ColliderSlot& ColliderAt(int slot) { return colliders_[static_cast<std::size_t>(slot)]; }
-    const ColliderSlot& ColliderAt(int slot) const { return colliders_[static_cast<std::size_t>(slot)]; }
-    BodySlot& BodyAt(int slot) { return bodies_[static_cast<std::size_t>(slot)]; }
-    const BodySlot& BodyAt(int slot) const { return bodies_[static_cast<std::size_t>(slot)]; }
+    ColliderSlot& ColliderAt(int slot) {
+        STACKFORT_ASSERT(slot >= 0 && slot < ColliderSlots(), "no collider slot " + std::to_string(slot));
+        return colliders_[static_cast<std::size_t>(slot)];
+    }
+    const ColliderSlot& ColliderAt(int slot) const {
+        STACKFORT_ASSERT(slot >= 0 && slot < ColliderSlots(), "no collider slot " + std::to_string(slot));
+        return colliders_[static_cast<std::size_t>(slot)];
+    }
+    BodySlot& BodyAt(int slot) {
+        STACKFORT_ASSERT(slot >= 0 && slot < BodySlots(), "no body slot " + std::to_string(slot));
+        return bodies_[static_cast<std::size_t>(slot)];
+    }
+    const BodySlot& BodyAt(int slot) const {
+        STACKFORT_ASSERT(slot >= 0 && slot < BodySlots(), "no body slot " + std::to_string(slot));
+        return bodies_[static_cast<std::size_t>(slot)];
+    }
     int ColliderSlots() const { return static_cast<int>(colliders_.size()); }
     int BodySlots() const { return static_cast<int>(bodies_.size()); }
 
@@ -35,6 +49,12 @@ public:
     std::size_t BodyCount() const;
     // Frees every slot (bodies first: they point at collider shapes).
     void Clear();
+
+    // The first inconsistency in the slot tables, empty when there is none: free lists that
+    // name a used slot or one twice, used slots missing from them, ids repeated or not yet
+    // handed out, colliders attached to a freed body, and shape owners whose body does not
+    // list the collider among its solids (or the other way round).
+    std::string Validate() const;
 
 private:
     std::vector<ColliderSlot> colliders_;

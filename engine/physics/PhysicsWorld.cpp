@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -19,6 +20,7 @@
 #include "engine/physics/TriggerTracker.h"
 #include "engine/physics/WorldPose.h"
 #include "engine/services/Log.h"
+#include "engine/services/Validation.h"
 
 namespace engine {
 
@@ -183,6 +185,44 @@ std::size_t PhysicsWorld::BodyCount() const {
     return roster_->BodyCount();
 }
 
+std::string PhysicsWorld::Validate() const {
+    if (std::string problem = roster_->Validate(); !problem.empty()) {
+        return problem;
+    }
+    // Pointers are compared with the world's components before they are followed.
+    std::unordered_set<const Component*> components;
+    for (const SceneObject* object : world_.AllObjects()) {
+        for (const auto& component : object->Components()) {
+            components.insert(component.get());
+        }
+    }
+    for (int slot = 0; slot < roster_->ColliderSlots(); ++slot) {
+        const Collider* c = roster_->ColliderAt(slot).collider;
+        if (c != nullptr && !components.contains(c)) {
+            return "physics roster: collider slot " + std::to_string(slot) +
+                   " holds a collider that is on no object of the world (dangling)";
+        }
+        if (c != nullptr && (c->physics_ != this || c->slot_ != slot)) {
+            return "physics roster: collider slot " + std::to_string(slot) + " holds " +
+                   std::string(c->TypeName()) + " on '" + c->Object().Path() + "', which names slot " +
+                   std::to_string(c->slot_) + (c->physics_ == this ? "" : " of another physics world");
+        }
+    }
+    for (int slot = 0; slot < roster_->BodySlots(); ++slot) {
+        const Rigidbody* b = roster_->BodyAt(slot).rigidbody;
+        if (b != nullptr && !components.contains(b)) {
+            return "physics roster: body slot " + std::to_string(slot) +
+                   " holds a Rigidbody that is on no object of the world (dangling)";
+        }
+        if (b != nullptr && (b->physics_ != this || b->slot_ != slot)) {
+            return "physics roster: body slot " + std::to_string(slot) + " holds the Rigidbody on '" +
+                   b->Object().Path() + "', which names slot " + std::to_string(b->slot_) +
+                   (b->physics_ == this ? "" : " of another physics world");
+        }
+    }
+    return triggers_->Validate();
+}
+
 // ---- Registration ------------------------------------------------------------------------
 
 void PhysicsWorld::AddCollider(Collider& collider) {
@@ -262,6 +302,9 @@ void PhysicsWorld::Simulate(float step) {
     WriteBack();
     triggers_->Collect(scene_->Dispatcher(), matrix_);
     triggers_->Deliver();
+    if (Validation::Enabled()) {
+        Validation::Report(Validate());
+    }
 }
 
 void PhysicsWorld::SyncColliders() {

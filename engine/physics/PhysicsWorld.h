@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -87,7 +88,15 @@ public:
     std::size_t ColliderCount() const;
     std::size_t BodyCount() const;
 
+    // The first inconsistency in the slot tables (PhysicsRoster::Validate), between the slots
+    // and the components registered in them, or in the touching trigger pairs; empty when
+    // there is none. With Validation enabled it runs after every step, and a failure goes to
+    // Validation::Report.
+    std::string Validate() const;
+
 private:
+    // Lets tests break the tables on purpose, to show that Validate notices.
+    friend class PhysicsWorldTestAccess;
     friend class Collider;
     friend class Rigidbody;
 

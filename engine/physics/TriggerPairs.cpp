@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/physics/PhysicsRoster.h"
+
 namespace engine {
 
 namespace {
@@ -76,6 +78,27 @@ bool TriggerPairs::Contains(std::uint32_t idA, std::uint32_t idB) const {
 void TriggerPairs::Clear() {
     touching_.clear();
     found_.clear();
+}
+
+std::string TriggerPairs::Validate(const PhysicsRoster& roster) const {
+    for (std::size_t i = 0; i < touching_.size(); ++i) {
+        const TriggerPair& pair = touching_[i];
+        const std::string name = "trigger pair " + std::to_string(i) + " (ids " + std::to_string(pair.IdA()) +
+                                 " and " + std::to_string(pair.IdB()) + ")";
+        if (i > 0 && touching_[i - 1].key >= pair.key) {
+            return "trigger pairs: " + name +
+                   (touching_[i - 1].key == pair.key ? " is listed twice" : " is out of order");
+        }
+        if (pair.IdA() == 0 || pair.IdA() >= pair.IdB()) {
+            return "trigger pairs: " + name + " does not name the first registered collider first";
+        }
+        if (!pair.ended && (!roster.ColliderValid(pair.slotA, pair.IdA()) ||
+                            !roster.ColliderValid(pair.slotB, pair.IdB()))) {
+            return "trigger pairs: " + name + " still touches, but slots " + std::to_string(pair.slotA) +
+                   " and " + std::to_string(pair.slotB) + " no longer hold both colliders";
+        }
+    }
+    return {};
 }
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/physics/TriggerPair.h"
 
 namespace engine {
+
+class PhysicsRoster;
 
 // The touching trigger pairs of the last step, and the difference a new step makes.
 // Allocation-free once its vectors have grown to the scene's size.
@@ -21,6 +24,11 @@ public:
     const std::vector<TriggerPair>& Touching() const { return touching_; }
     bool Contains(std::uint32_t idA, std::uint32_t idB) const;
     void Clear();
+
+    // The first inconsistency in the touching pairs, empty when there is none: pairs out of key
+    // order or repeated, ids in the wrong order, and pairs still touching whose slots no longer
+    // hold the registrations their ids name.
+    std::string Validate(const PhysicsRoster& roster) const;
 
 private:
     std::vector<TriggerPair> touching_;  // sorted by key

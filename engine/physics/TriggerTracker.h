@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/physics/TriggerPair.h"
@@ -30,6 +31,7 @@ public:
     // told of it hear OnTriggerExit now, while the collider still exists.
     void EndPairsOf(Collider& collider, std::uint32_t id, bool notify);
     bool Touching(std::uint32_t idA, std::uint32_t idB) const { return pairs_.Contains(idA, idB); }
+    std::string Validate() const { return pairs_.Validate(roster_); }
 
 private:
     using TriggerHook = void (Component::*)(Collider&);

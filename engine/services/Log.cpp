@@ -114,6 +114,12 @@ void Log::SetEcho(bool enabled) {
     state.echo = enabled;
 }
 
+bool Log::Echoes() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.echo;
+}
+
 void Log::AddCapture(LogCapture* capture) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);

@@ -28,6 +28,7 @@ public:
 
     // Whether lines go to standard error (on by default); the file and captures get them anyway.
     static void SetEcho(bool enabled);
+    static bool Echoes();
 
 private:
     friend class LogCapture;

@@ -1,0 +1,156 @@
+#include "engine/core/WorldValidator.h"
+
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+
+std::string Describe(const Component& component) {
+    return std::string(component.TypeName()) + " on '" + component.Object().Path() + "'";
+}
+
+// The objects and components reachable from the roots, each with the checks that need only it.
+struct Reachable {
+    std::unordered_set<const SceneObject*> objects;
+    std::unordered_set<const Component*> components;
+    std::string problem;
+};
+
+void Walk(const World& world, const SceneObject& object, const Transform* parent, Reachable& found) {
+    if (!found.problem.empty()) {
+        return;
+    }
+    if (object.GetWorld() != &world) {
+        found.problem = "object '" + object.Path() + "' is in the hierarchy but names another world";
+        return;
+    }
+    if (object.GetTransform().Parent() != parent) {
+        found.problem = "object '" + object.Path() + "' does not point back at its parent";
+        return;
+    }
+    if (!found.objects.insert(&object).second) {
+        found.problem = "object '" + object.Path() + "' appears twice in the hierarchy";
+        return;
+    }
+    for (const auto& component : object.Components()) {
+        if (&component->Object() != &object) {
+            found.problem = "a component of '" + object.Path() + "' names another object as its own";
+            return;
+        }
+        found.components.insert(component.get());
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        Walk(world, object.Child(i), &object.GetTransform(), found);
+    }
+}
+
+}  // namespace
+
+std::string WorldValidator::Check(const World& world) {
+    Reachable found;
+    for (const auto& root : world.roots_) {
+        Walk(world, *root, nullptr, found);
+    }
+    if (!found.problem.empty()) {
+        return "world: " + found.problem;
+    }
+
+    // Pointers are compared before they are followed: a dangling entry is reported, not read.
+    std::unordered_set<const Component*> live;
+    std::size_t holes = 0;
+    for (const auto& [order, bucket] : world.live_) {
+        for (std::size_t i = 0; i < bucket.size(); ++i) {
+            const Component* c = bucket[i];
+            const std::string where =
+                "live list entry " + std::to_string(i) + " of execution order " + std::to_string(order);
+            if (c == nullptr) {
+                ++holes;
+                continue;
+            }
+            if (!found.components.contains(c)) {
+                return "world: " + where + " is on no object of the world (dangling)";
+            }
+            if (!live.insert(c).second) {
+                return "world: " + where + " (" + Describe(*c) + ") is listed twice";
+            }
+            if (!c->created_ || c->destroyed_) {
+                return "world: " + where + " (" + Describe(*c) + ") is " +
+                       (c->destroyed_ ? "destroyed" : "not created");
+            }
+            if (c->ExecutionOrder() != order) {
+                return "world: " + where + " (" + Describe(*c) + ") has execution order " +
+                       std::to_string(c->ExecutionOrder());
+            }
+        }
+    }
+    if (live.size() != world.liveCount_ || holes != world.liveHoles_) {
+        return "world: the live list holds " + std::to_string(live.size()) + " components and " +
+               std::to_string(holes) + " holes, but counts " + std::to_string(world.liveCount_) + " and " +
+               std::to_string(world.liveHoles_);
+    }
+
+    std::unordered_set<const Component*> waiting;
+    for (const auto* list : {&world.pendingStarts_, &world.startBatch_}) {
+        for (const Component* c : *list) {
+            if (c == nullptr) {
+                continue;
+            }
+            if (!found.components.contains(c)) {
+                return "world: a pending start is on no object of the world (dangling)";
+            }
+            if (!waiting.insert(c).second) {
+                return "world: " + Describe(*c) + " waits to start twice";
+            }
+            if (!c->startQueued_ || c->destroyed_) {
+                return "world: " + Describe(*c) + " waits to start but is " +
+                       (c->destroyed_ ? "destroyed" : "not marked as queued");
+            }
+        }
+    }
+    for (const Component* c : found.components) {
+        if (c->created_ && !c->destroyed_ && !live.contains(c)) {
+            return "world: " + Describe(*c) + " is created but missing from the live list";
+        }
+        if (c->startQueued_ && !waiting.contains(c)) {
+            return "world: " + Describe(*c) + " is marked as queued to start but waits in no list";
+        }
+    }
+
+    if (world.pendingDestroyObjects_.size() != world.pendingDestroyObjectPtrs_.size() ||
+        world.pendingDestroyComponents_.size() != world.pendingDestroyComponentTokens_.size()) {
+        return "world: a pending destroy list and its tokens differ in length";
+    }
+    for (std::size_t i = 0; i < world.pendingDestroyObjectPtrs_.size(); ++i) {
+        if (world.pendingDestroyObjects_[i].expired()) {
+            continue;
+        }
+        const SceneObject* o = world.pendingDestroyObjectPtrs_[i];
+        if (!found.objects.contains(o)) {
+            return "world: a pending object destroy names an object outside the world (dangling)";
+        }
+        if (!o->IsDestroyed()) {
+            return "world: '" + o->Path() + "' waits to be destroyed but is not marked destroyed";
+        }
+    }
+    std::unordered_set<const Component*> doomed;
+    for (std::size_t i = 0; i < world.pendingDestroyComponents_.size(); ++i) {
+        if (world.pendingDestroyComponentTokens_[i].expired()) {
+            continue;
+        }
+        const Component* c = world.pendingDestroyComponents_[i];
+        if (!found.components.contains(c)) {
+            return "world: a pending component destroy names a component outside the world (dangling)";
+        }
+        if (!doomed.insert(c).second) {
+            return "world: " + Describe(*c) + " waits to be destroyed twice";
+        }
+    }
+    return {};
+}
+
+}  // namespace engine
