@@ -123,14 +123,25 @@ std::string PhysicsRoster::Validate() const {
         return {};
     };
     for (int slot = 0; slot < ColliderSlots(); ++slot) {
+        if (ColliderAt(slot).collider != nullptr) {
+            if (std::string problem = checkId("collider", slot, ColliderAt(slot).id); !problem.empty()) {
+                return problem;
+            }
+        }
+    }
+    for (int slot = 0; slot < BodySlots(); ++slot) {
+        if (BodyAt(slot).rigidbody != nullptr) {
+            if (std::string problem = checkId("body", slot, BodyAt(slot).id); !problem.empty()) {
+                return problem;
+            }
+        }
+    }
+    for (int slot = 0; slot < ColliderSlots(); ++slot) {
         const ColliderSlot& c = ColliderAt(slot);
         if (c.collider == nullptr) {
             continue;
         }
         const std::string name = "collider slot " + std::to_string(slot);
-        if (std::string problem = checkId("collider", slot, c.id); !problem.empty()) {
-            return problem;
-        }
         if (c.body >= 0 && !BodyValid(c.body, c.bodyId)) {
             return "physics roster: " + name + " is attached to body slot " + std::to_string(c.body) +
                    ", which holds another body or none";
@@ -151,9 +162,6 @@ std::string PhysicsRoster::Validate() const {
         const BodySlot& b = BodyAt(slot);
         if (b.rigidbody == nullptr) {
             continue;
-        }
-        if (std::string problem = checkId("body", slot, b.id); !problem.empty()) {
-            return problem;
         }
         std::unordered_set<int> seen;
         for (const int solid : b.solids) {

@@ -69,6 +69,10 @@ struct Corruption {
     const char* reported;
 };
 
+void PrintTo(const Corruption& corruption, std::ostream* out) {
+    *out << corruption.name;
+}
+
 class WorldValidation : public ::testing::TestWithParam<Corruption> {};
 
 TEST_P(WorldValidation, ReportsTheBrokenList) {
