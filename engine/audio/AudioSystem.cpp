@@ -2,8 +2,13 @@
 
 #include "engine/audio/SilentBackend.h"
 #include "engine/services/Log.h"
+#include "engine/services/ProcessState.h"
 
 namespace engine {
+
+namespace {
+const bool backendResets = ProcessState::AddReset(&AudioSystem::Shutdown);
+}  // namespace
 
 std::unique_ptr<AudioBackend>& AudioSystem::Current() {
     static std::unique_ptr<AudioBackend> backend;

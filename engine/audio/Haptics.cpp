@@ -1,5 +1,7 @@
 #include "engine/audio/Haptics.h"
 
+#include "engine/services/ProcessState.h"
+
 namespace engine {
 
 namespace {
@@ -14,6 +16,13 @@ HapticState& State() {
     static HapticState state;
     return state;
 }
+
+// No device, enabled, nothing recorded: as before the runner installs one.
+const bool stateResets = ProcessState::AddReset([] {
+    Haptics::SetDevice(nullptr);
+    Haptics::SetDeviceEnabled(true);
+    Haptics::ClearRecord();
+});
 
 }  // namespace
 

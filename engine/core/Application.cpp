@@ -1,10 +1,13 @@
 #include "engine/core/Application.h"
 
+#include "engine/services/ProcessState.h"
+
 namespace engine {
 
 namespace {
 std::optional<int> quitCode;
-}
+const bool quitResets = ProcessState::AddReset(&Application::ClearQuit);
+}  // namespace
 
 void Application::Quit(int exitCode) {
     // The first request wins: a later, milder one must not hide an error exit.

@@ -1,5 +1,7 @@
 #include "engine/core/Input.h"
 
+#include "engine/services/ProcessState.h"
+
 namespace engine {
 
 namespace {
@@ -17,6 +19,8 @@ State& S() {
     static State state;
     return state;
 }
+// Unlike Input::Reset, this also forgets the screen size.
+const bool stateResets = ProcessState::AddReset([] { S() = State{}; });
 }  // namespace
 
 void Input::BeginFrame() {

@@ -6,6 +6,7 @@
 
 #include "engine/services/DataDirectory.h"
 #include "engine/services/Log.h"
+#include "engine/services/ProcessState.h"
 
 namespace engine {
 
@@ -23,6 +24,12 @@ AnalyticsEvent MakeEvent(AnalyticsEvent::Kind kind, int number) {
     event.number = number;
     return event;
 }
+
+// Events already sent are written first.
+const bool sharedResets = ProcessState::AddReset([] {
+    Analytics::Instance().Shutdown();
+    Analytics::Instance().Configure({});
+});
 
 }  // namespace
 

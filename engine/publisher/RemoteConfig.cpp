@@ -9,6 +9,7 @@
 #include "engine/services/DataDirectory.h"
 #include "engine/services/ErrorText.h"
 #include "engine/services/Log.h"
+#include "engine/services/ProcessState.h"
 
 namespace engine {
 
@@ -30,6 +31,8 @@ std::string Listed(const std::vector<std::string>& parts) {
     return text;
 }
 
+const bool sharedResets = ProcessState::AddReset([] { RemoteConfig::Instance().Clear(); });
+
 }  // namespace
 
 RemoteConfig::RemoteConfig(std::filesystem::path file) {
@@ -40,6 +43,17 @@ RemoteConfig& RemoteConfig::Instance() {
     // Never destroyed, so that code running during static destruction can still look up.
     static RemoteConfig* shared = new RemoteConfig;
     return *shared;
+}
+
+void RemoteConfig::Clear() {
+    std::lock_guard lock(mutex_);
+    configured_.clear();
+    readFile_.clear();
+    readContents_.reset();
+    readError_.clear();
+    everRead_ = false;
+    values_.clear();
+    reported_.clear();
 }
 
 void RemoteConfig::Configure(const std::filesystem::path& file) {

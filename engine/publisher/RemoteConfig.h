@@ -40,6 +40,8 @@ public:
     // folder now. An empty path goes back to remote-config.json in the data directory. Until
     // the next Refresh, lookups answer from the values read before.
     void Configure(const std::filesystem::path& file);
+    // Back to a new client's state: no file configured, nothing read, nothing reported.
+    void Clear();
     // The file the next Refresh reads.
     std::filesystem::path File() const;
 

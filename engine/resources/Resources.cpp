@@ -13,6 +13,7 @@
 #include "engine/resources/ResourcePath.h"
 #include "engine/resources/TemplateCache.h"
 #include "engine/services/Log.h"
+#include "engine/services/ProcessState.h"
 
 namespace engine {
 
@@ -54,6 +55,13 @@ void ClearCachesLocked(ResourceState& state) {
     state.assets.clear();
     state.files.clear();
 }
+
+// The caches stay when the root is the default already: they are costly to fill again.
+const bool rootResets = ProcessState::AddReset([] {
+    if (Resources::Root() != Resources::DefaultRoot()) {
+        Resources::SetRoot(Resources::DefaultRoot());
+    }
+});
 }  // namespace
 
 fs::path Resources::DefaultRoot() {

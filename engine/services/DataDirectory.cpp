@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/services/Log.h"
+#include "engine/services/ProcessState.h"
 
 namespace engine {
 
@@ -31,6 +32,8 @@ std::optional<std::filesystem::path> AbsoluteVariable(const char* name) {
     std::filesystem::path path(value);
     return path.is_absolute() ? std::optional(path) : std::nullopt;
 }
+
+const bool overrideResets = ProcessState::AddReset(&DataDirectory::ClearOverride);
 
 }  // namespace
 

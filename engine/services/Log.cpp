@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/services/LogCapture.h"
+#include "engine/services/ProcessState.h"
 
 namespace engine {
 
@@ -38,6 +39,8 @@ std::string FormatLine(LogLevel level, std::string_view text) {
     line += '\n';
     return line;
 }
+
+const bool fileResets = ProcessState::AddReset(&Log::CloseFile);
 
 }  // namespace
 

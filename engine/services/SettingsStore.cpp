@@ -9,12 +9,24 @@
 #include "engine/services/AtomicFile.h"
 #include "engine/services/ErrorText.h"
 #include "engine/services/Log.h"
+#include "engine/services/ProcessState.h"
 
 namespace engine {
 
 namespace {
 
 std::atomic<SettingsStore*> currentStore{nullptr};
+
+// What Current() gives until a store is set.
+SettingsStore& MemoryStore() {
+    static SettingsStore memoryStore;
+    return memoryStore;
+}
+
+const bool currentStoreResets = ProcessState::AddReset([] {
+    SettingsStore::SetCurrent(nullptr);
+    MemoryStore().DeleteAll();
+});
 
 bool FitsInt32(const nlohmann::json& value) {
     if (value.is_number_unsigned()) {
@@ -75,13 +87,12 @@ SettingsStore& SettingsStore::Current() {
     if (SettingsStore* store = currentStore.load()) {
         return *store;
     }
-    static SettingsStore memoryStore;
     static std::once_flag warned;
     std::call_once(warned, [] {
         Log::Warning(
             "no settings store has been set up; settings are kept in memory only and will not be saved");
     });
-    return memoryStore;
+    return MemoryStore();
 }
 
 void SettingsStore::SetCurrent(SettingsStore* store) {

@@ -65,9 +65,6 @@ protected:
         engine::Log::SetEcho(false);
         engine::EngineComponents::Register();
         GameComponents::Register();
-        engine::Resources::SetRoot(engine::Resources::DefaultRoot());
-        engine::Application::ClearQuit();
-        LevelManager::gameState = GameState::BeforeStart;
         engine::TextFile::Write(temp.Path() / "script.jsonl", kScript);
         engine::RunOptions options;
         options.headless = true;

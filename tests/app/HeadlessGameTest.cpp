@@ -33,11 +33,7 @@ protected:
         engine::Log::SetEcho(false);
         engine::EngineComponents::Register();
         GameComponents::Register();
-        engine::Resources::SetRoot(engine::Resources::DefaultRoot());
-        GameManager::instance = nullptr;
-        engine::Application::ClearQuit();
     }
-    void TearDown() override { engine::DataDirectory::ClearOverride(); }
 
     int Run(std::uint64_t frames, const std::string& dump = {}) {
         engine::RunOptions options;

@@ -43,11 +43,9 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "stackfort-commands-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
-        engine::Resources::SetRoot(engine::Resources::DefaultRoot());
     }
     void TearDown() override {
         engine::DataDirectory::ClearOverride();
-        engine::Resources::SetRoot(engine::Resources::DefaultRoot());
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }

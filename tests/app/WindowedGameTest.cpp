@@ -45,8 +45,6 @@ protected:
         engine::Log::SetEcho(false);
         engine::EngineComponents::Register();
         GameComponents::Register();
-        engine::Application::ClearQuit();
-        LevelManager::gameState = GameState::BeforeStart;
         engine::TextFile::Write(Script(), kScript);
     }
     void TearDown() override {

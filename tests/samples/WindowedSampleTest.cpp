@@ -40,7 +40,6 @@ protected:
         GameComponents::Register();
         samples::SampleComponents::Register();
         samples::SampleAssets::Install();
-        engine::Application::ClearQuit();
     }
     void TearDown() override {
         engine::Log::CloseFile();

@@ -32,8 +32,6 @@ constexpr double kFrame = 1.0 / 60.0;
 class LevelManagerTest : public ::testing::Test {
 protected:
     LevelManagerTest() { assets.Link("Prefabs").Link("Scriptables"); }
-    void SetUp() override { LevelManager::gameState = GameState::BeforeStart; }
-    void TearDown() override { LevelManager::gameState = GameState::BeforeStart; }
 
     // A level run state past its first frame.
     LevelManager& Started() {

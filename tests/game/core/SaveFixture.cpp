@@ -27,17 +27,11 @@ void SaveFixture::SetUp() {
     engine::DataDirectory::SetOverride(dataDir);
     settings = std::make_unique<engine::SettingsStore>(root / "settings.json");
     engine::SettingsStore::SetCurrent(settings.get());
-    engine::Resources::SetRoot(engine::Resources::DefaultRoot());
-    DataController::gameData = SaveGameData{};
-    GameManager::instance = nullptr;
     log = std::make_unique<engine::LogCapture>();
 }
 
 void SaveFixture::TearDown() {
     log.reset();
-    GameManager::instance = nullptr;
-    DataController::gameData = SaveGameData{};
-    engine::Resources::SetRoot(engine::Resources::DefaultRoot());
     engine::SettingsStore::SetCurrent(nullptr);
     settings.reset();
     engine::DataDirectory::ClearOverride();

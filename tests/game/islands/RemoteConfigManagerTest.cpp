@@ -17,7 +17,6 @@ class RemoteConfigManagerTest : public SaveFixture {
 protected:
     void SetUp() override {
         SaveFixture::SetUp();
-        RemoteConfigManager::instance = nullptr;
         std::filesystem::create_directories(DataDir());
     }
     void TearDown() override {

@@ -35,11 +35,7 @@ Vec2 AtDegreesFromUp(float degrees, float length) {
 
 class JoystickTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PlayerComponents::Register();
-        LevelManager::gameState = GameState::BeforeStart;
-    }
-    void TearDown() override { LevelManager::gameState = GameState::BeforeStart; }
+    void SetUp() override { PlayerComponents::Register(); }
 
     // The character's animation state is recorded without an animation player.
     PlayerAnimationController& AddCharacter() {

@@ -17,11 +17,7 @@ namespace {
 
 class PlayerAnimationControllerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PlayerComponents::Register();
-        saved = DataController::gameData;
-    }
-    void TearDown() override { DataController::gameData = saved; }
+    void SetUp() override { PlayerComponents::Register(); }
 
     // A model with the character's three states and the controller on the same object.
     PlayerAnimationController& MakeModel(bool withPlayer = true) {
@@ -42,7 +38,6 @@ protected:
 
     engine::LogCapture log;
     engine::World world;
-    SaveGameData saved;
     engine::AnimationPlayer* player = nullptr;
 };
 

@@ -35,8 +35,6 @@ protected:
     void SetUp() override {
         engine::EngineComponents::Register();
         PlayerComponents::Register();
-        engine::Resources::SetRoot(engine::Resources::DefaultRoot());
-        saved = DataController::gameData;
         DataController::gameData.playerUpgradeLevels = MakeList<std::int32_t>({0, 2, 0});
         const engine::SceneObject* prototype = engine::Resources::LoadTemplate("Prefabs/Player");
         ASSERT_NE(prototype, nullptr);
@@ -46,7 +44,6 @@ protected:
         ASSERT_NE(controller, nullptr);
         world.Step(kFrame);
     }
-    void TearDown() override { DataController::gameData = saved; }
 
     void Run(float seconds) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += kFrame) {
@@ -57,7 +54,6 @@ protected:
 
     engine::LogCapture log;
     engine::World world;
-    SaveGameData saved;
     engine::SceneObject* character = nullptr;
     engine::SceneObject* model = nullptr;
     PlayerAnimationController* controller = nullptr;

@@ -38,12 +38,7 @@ class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayerComponents::Register();
-        saved = DataController::gameData;
         LevelManager::gameState = GameState::Normal;
-    }
-    void TearDown() override {
-        DataController::gameData = saved;
-        LevelManager::gameState = GameState::BeforeStart;
     }
 
     Player& MakeCharacter(engine::World& w, int speedLevel, bool gravity = false) {
@@ -65,7 +60,6 @@ protected:
 
     engine::LogCapture log;
     engine::World world;
-    SaveGameData saved;
     engine::Rigidbody* body = nullptr;
     engine::ParticleSystem* trail = nullptr;
 };

@@ -46,9 +46,7 @@ protected:
     void SetUp() override {
         PlayerComponents::Register();
         PresentationComponents::Register();
-        saved = DataController::gameData;
         DataController::gameData.playerUpgradeLevels = MakeList<std::int32_t>({0, 0, 0});
-        LevelManager::gameState = GameState::BeforeStart;
 
         engine::SceneObject& character = world.CreateObject("Player");
         character.GetTransform().SetPosition({4.0f, 0.0f, 10.0f});
@@ -68,10 +66,6 @@ protected:
         controller = &rigObject.AddComponent<CameraController>();
         world.Step(kFrame);
     }
-    void TearDown() override {
-        DataController::gameData = saved;
-        LevelManager::gameState = GameState::BeforeStart;
-    }
 
     void Run(float seconds) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += kFrame) {
@@ -82,7 +76,6 @@ protected:
 
     engine::LogCapture log;
     engine::World world;
-    SaveGameData saved;
     Player* player = nullptr;
     engine::VirtualCamera* vcam = nullptr;
     CameraController* controller = nullptr;

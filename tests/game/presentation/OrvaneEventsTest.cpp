@@ -20,10 +20,6 @@ using nlohmann::json;
 
 class OrvaneEventsTest : public SaveFixture {
 protected:
-    void SetUp() override {
-        SaveFixture::SetUp();
-        OrvaneEvents::instance = nullptr;
-    }
     void TearDown() override {
         world.UnloadScene();
         engine::Analytics::Instance().Shutdown();

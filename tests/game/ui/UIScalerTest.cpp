@@ -16,10 +16,7 @@ struct ScreenCase {
     engine::Vec2 reference;
 };
 
-class UIScalerTest : public ::testing::TestWithParam<ScreenCase> {
-protected:
-    void TearDown() override { engine::Input::Reset(); }
-};
+class UIScalerTest : public ::testing::TestWithParam<ScreenCase> {};
 
 constexpr engine::Vec2 kAuthored{1080.0f, 2400.0f};
 

@@ -21,11 +21,6 @@ constexpr double kFrame = 0.125;
 
 class UpperPanelTest : public SaveFixture {
 protected:
-    void SetUp() override {
-        SaveFixture::SetUp();
-        DataController::gameData = SaveGameData{};
-    }
-
     // The HUD's child layout, with texts and images where the panel looks for them.
     UpperPanel& MakeHud() {
         SceneObject& hud = world.CreateObject("HUD");

@@ -1,0 +1,53 @@
+#include "game/GameStatics.h"
+
+#include "game/core/DataController.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/SceneTransition.h"
+#include "game/islands/RemoteConfigManager.h"
+#include "game/player/FloatingJoystick.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerAnimationController.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/CameraController.h"
+#include "game/presentation/CameraSubject.h"
+#include "game/presentation/GameAudioSource.h"
+#include "game/presentation/OrvaneEvents.h"
+#include "game/ui/SceneLoadLayer.h"
+#include "game/ui/UIScaler.h"
+#include "game/ui/UpperPanel.h"
+
+namespace stackfort {
+
+void GameStatics::Clear() {
+    GameManager::instance = nullptr;
+    LevelManager::instance = nullptr;
+    EventManager::instance = nullptr;
+    RemoteConfigManager::instance = nullptr;
+    Player::instance = nullptr;
+    FloatingJoystick::instance = nullptr;
+    PlayerAnimationController::instance = nullptr;
+    CameraController::instance = nullptr;
+    GameAudioSource::instance = nullptr;
+    OrvaneEvents::instance = nullptr;
+    SceneLoadLayer::instance = nullptr;
+    UIScaler::instance = nullptr;
+    UpperPanel::instance = nullptr;
+    CameraSubject::current = nullptr;
+    SceneTransition::current = nullptr;
+
+    DataController::gameData = SaveGameData{};
+    LevelManager::gameState = GameState::BeforeStart;
+
+    EventManager::Move.Clear();
+    EventManager::MoveReset.Clear();
+    EventManager::SwordSetter.Clear();
+    EventManager::CheckForSpawn.Clear();
+    EventManager::SampleEvent.Clear();
+
+    AudioManager::audioSource = {};
+    AudioManager::audioClips.clear();
+}
+
+}  // namespace stackfort
