@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/Routine.h"
+#include "engine/services/Assertion.h"
 
 namespace engine {
 
@@ -21,7 +22,10 @@ public:
     virtual ~Component();
     Component& operator=(const Component&) = delete;
 
-    SceneObject& Object() const { return *object_; }
+    SceneObject& Object() const {
+        STACKFORT_ASSERT(object_ != nullptr, "the component is on no object yet");
+        return *object_;
+    }
     Transform& GetTransform() const;
     // The registered class name ("MoneySpawner").
     virtual std::string_view TypeName() const = 0;

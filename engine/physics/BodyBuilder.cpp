@@ -13,6 +13,7 @@
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsRoster.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/services/Assertion.h"
 #include "engine/services/Log.h"
 
 namespace engine {
@@ -66,6 +67,7 @@ void BodyBuilder::SetStep(float step) {
 
 void BodyBuilder::Rebuild(int slot, const WorldPose& pose, const CollisionMatrix& matrix) {
     BodySlot& b = roster_.BodyAt(slot);
+    STACKFORT_ASSERT(b.rigidbody != nullptr, "rebuilding the free body slot " + std::to_string(slot));
     Rigidbody& rb = *b.rigidbody;
     if (b.body != nullptr && BulletScene::Contains(*b.body)) {
         scene_.Remove(*b.body);
@@ -200,6 +202,7 @@ void BodyBuilder::Park(int slot) {
 
 void BodyBuilder::Release(int slot) {
     BodySlot& b = roster_.BodyAt(slot);
+    STACKFORT_ASSERT(b.rigidbody != nullptr, "releasing the free body slot " + std::to_string(slot));
     Rigidbody& rb = *b.rigidbody;
     if (b.body != nullptr) {
         if (!b.kinematic) {

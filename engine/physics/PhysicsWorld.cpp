@@ -196,28 +196,32 @@ std::string PhysicsWorld::Validate() const {
             components.insert(component.get());
         }
     }
-    for (int slot = 0; slot < roster_->ColliderSlots(); ++slot) {
-        const Collider* c = roster_->ColliderAt(slot).collider;
-        if (c != nullptr && !components.contains(c)) {
-            return "physics roster: collider slot " + std::to_string(slot) +
-                   " holds a collider that is on no object of the world (dangling)";
+    // The slot's component must point back at this world and this slot.
+    const auto backReference = [&](const char* kind, int slot, const auto* component) -> std::string {
+        const std::string name = "physics roster: " + std::string(kind) + " slot " + std::to_string(slot);
+        if (component == nullptr) {
+            return {};
         }
-        if (c != nullptr && (c->physics_ != this || c->slot_ != slot)) {
-            return "physics roster: collider slot " + std::to_string(slot) + " holds " +
-                   std::string(c->TypeName()) + " on '" + c->Object().Path() + "', which names slot " +
-                   std::to_string(c->slot_) + (c->physics_ == this ? "" : " of another physics world");
+        if (!components.contains(component)) {
+            return name + " holds a component that is on no object of the world (dangling)";
+        }
+        if (component->physics_ != this || component->slot_ != slot) {
+            return name + " holds " + std::string(component->TypeName()) + " on '" +
+                   component->Object().Path() + "', which names slot " + std::to_string(component->slot_) +
+                   (component->physics_ == this ? "" : " of another physics world");
+        }
+        return {};
+    };
+    for (int slot = 0; slot < roster_->ColliderSlots(); ++slot) {
+        if (std::string problem = backReference("collider", slot, roster_->ColliderAt(slot).collider);
+            !problem.empty()) {
+            return problem;
         }
     }
     for (int slot = 0; slot < roster_->BodySlots(); ++slot) {
-        const Rigidbody* b = roster_->BodyAt(slot).rigidbody;
-        if (b != nullptr && !components.contains(b)) {
-            return "physics roster: body slot " + std::to_string(slot) +
-                   " holds a Rigidbody that is on no object of the world (dangling)";
-        }
-        if (b != nullptr && (b->physics_ != this || b->slot_ != slot)) {
-            return "physics roster: body slot " + std::to_string(slot) + " holds the Rigidbody on '" +
-                   b->Object().Path() + "', which names slot " + std::to_string(b->slot_) +
-                   (b->physics_ == this ? "" : " of another physics world");
+        if (std::string problem = backReference("body", slot, roster_->BodyAt(slot).rigidbody);
+            !problem.empty()) {
+            return problem;
         }
     }
     return triggers_->Validate();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
-#include <regex>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/services/ProcessState.h"
@@ -18,29 +21,44 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "Class::member" for every static data member declared in a header under game/.
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// The identifier that ends `text`.
+std::string LastWord(std::string_view text) {
+    std::size_t begin = text.size();
+    while (begin > 0 &&
+           (std::isalnum(static_cast<unsigned char>(text[begin - 1])) != 0 || text[begin - 1] == '_')) {
+        --begin;
+    }
+    return std::string(text.substr(begin));
+}
+
+// "Class::member" for every static data member declared in a header under game/: a line
+// "static <type> <name>;" inside a class, without parentheses and not a constant.
 std::vector<std::string> DeclaredStatics() {
-    const std::regex classLine(R"(^(?:class|struct) (\w+)[^;]*$)");
-    const std::regex staticMember(R"(^\s+static (?!constexpr|const |inline|void|bool \w+\()[^();]*?(\w+);)");
     std::vector<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(STACKFORT_SOURCE_DIR) / "game")) {
         if (entry.path().extension() != ".h") {
             continue;
         }
-        const std::string text = engine::TextFile::Read(entry.path());
+        std::istringstream lines(engine::TextFile::Read(entry.path()));
         std::string owner;
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            end = end == std::string::npos ? text.size() : end;
-            const std::string line = text.substr(start, end - start);
-            std::smatch match;
-            if (std::regex_search(line, match, classLine)) {
-                owner = match[1];
-            } else if (std::regex_search(line, match, staticMember) && !owner.empty()) {
-                found.push_back(owner + "::" + match[1].str());
+        for (std::string line; std::getline(lines, line);) {
+            const std::string_view text(line);
+            if ((StartsWith(text, "class ") || StartsWith(text, "struct ")) && !text.ends_with(';')) {
+                const std::string_view rest = text.substr(text.find(' ') + 1);
+                owner = std::string(rest.substr(0, rest.find_first_of(" :{")));
+                continue;
             }
-            start = end + 1;
+            const std::string_view trimmed = text.substr(std::min(text.find_first_not_of(' '), text.size()));
+            if (trimmed.size() == text.size() || !StartsWith(trimmed, "static ") || !trimmed.ends_with(';') ||
+                trimmed.find('(') != std::string_view::npos || StartsWith(trimmed, "static constexpr") ||
+                StartsWith(trimmed, "static const ") || StartsWith(trimmed, "static inline")) {
+                continue;
+            }
+            found.push_back(owner + "::" + LastWord(trimmed.substr(0, trimmed.size() - 1)));
         }
     }
     return found;

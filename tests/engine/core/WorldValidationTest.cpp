@@ -52,8 +52,8 @@ namespace {
 
 // Two started objects of one component each: the lists hold something to break.
 struct StartedWorld {
+    std::vector<std::string> log;  // outlives the world, whose destruction still writes to it
     World world;
-    std::vector<std::string> log;
     engine::SceneObject& a = world.CreateObject("A");
     engine::SceneObject& b = world.CreateObject("B");
     StartedWorld() {

@@ -197,7 +197,7 @@ TEST(PhysicsWorldValidation, ReportsASlotWhoseColliderNamesAnotherSlotOrIsNotInT
     const std::string dangling = scene.physics.Validate();
     roster.ColliderAt(1).collider = ball;
     EXPECT_TRUE(
-        Mentions(dangling, "collider slot 1 holds a collider that is on no object of the world (dangling)"))
+        Mentions(dangling, "collider slot 1 holds a component that is on no object of the world (dangling)"))
         << dangling;
     EXPECT_EQ(roster.ColliderAt(0).collider, zone);
 }
