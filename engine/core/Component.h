@@ -23,7 +23,7 @@ public:
     Component& operator=(const Component&) = delete;
 
     SceneObject& Object() const {
-        STACKFORT_ASSERT(object_ != nullptr, "the component is on no object yet");
+        ENGINE_ASSERT(object_ != nullptr, "the component is on no object yet");
         return *object_;
     }
     Transform& GetTransform() const;

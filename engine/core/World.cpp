@@ -76,9 +76,9 @@ SceneObject& World::Instantiate(const SceneObject& prototype, Transform* parent)
 }
 
 SceneObject& World::Adopt(std::unique_ptr<SceneObject> tree, Transform* parent) {
-    STACKFORT_ASSERT(tree != nullptr, "adopting no tree");
-    STACKFORT_ASSERT(parent == nullptr || parent->Object().GetWorld() == this,
-                     "the parent of an adopted tree must live in this world");
+    ENGINE_ASSERT(tree != nullptr, "adopting no tree");
+    ENGINE_ASSERT(parent == nullptr || parent->Object().GetWorld() == this,
+                  "the parent of an adopted tree must live in this world");
     const Operation operation(*this);
     SceneObject& ref = *tree;
     tree->SetWorldRecursive(this);
@@ -267,7 +267,7 @@ void World::RemovePhaseHook(int id) {
 }
 
 void World::Step(double frameDelta) {
-    STACKFORT_ASSERT(!inFrame_, "World::Step called from inside a frame");
+    ENGINE_ASSERT(!inFrame_, "World::Step called from inside a frame");
     const Operation operation(*this);
     MakeCurrent();
     inFrame_ = true;

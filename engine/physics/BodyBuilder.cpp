@@ -67,7 +67,7 @@ void BodyBuilder::SetStep(float step) {
 
 void BodyBuilder::Rebuild(int slot, const WorldPose& pose, const CollisionMatrix& matrix) {
     BodySlot& b = roster_.BodyAt(slot);
-    STACKFORT_ASSERT(b.rigidbody != nullptr, "rebuilding the free body slot " + std::to_string(slot));
+    ENGINE_ASSERT(b.rigidbody != nullptr, "rebuilding the free body slot " + std::to_string(slot));
     Rigidbody& rb = *b.rigidbody;
     if (b.body != nullptr && BulletScene::Contains(*b.body)) {
         scene_.Remove(*b.body);
@@ -202,7 +202,7 @@ void BodyBuilder::Park(int slot) {
 
 void BodyBuilder::Release(int slot) {
     BodySlot& b = roster_.BodyAt(slot);
-    STACKFORT_ASSERT(b.rigidbody != nullptr, "releasing the free body slot " + std::to_string(slot));
+    ENGINE_ASSERT(b.rigidbody != nullptr, "releasing the free body slot " + std::to_string(slot));
     Rigidbody& rb = *b.rigidbody;
     if (b.body != nullptr) {
         if (!b.kinematic) {

@@ -28,7 +28,7 @@ int PhysicsRoster::AddCollider(Collider& collider) {
 }
 
 void PhysicsRoster::FreeCollider(int slot) {
-    STACKFORT_ASSERT(ColliderAt(slot).collider != nullptr, "collider slot freed twice");
+    ENGINE_ASSERT(ColliderAt(slot).collider != nullptr, "collider slot freed twice");
     ColliderAt(slot) = ColliderSlot{};
     freeColliders_.push_back(slot);
 }
@@ -43,7 +43,7 @@ int PhysicsRoster::AddBody(Rigidbody& rigidbody) {
 }
 
 void PhysicsRoster::FreeBody(int slot) {
-    STACKFORT_ASSERT(BodyAt(slot).rigidbody != nullptr, "body slot freed twice");
+    ENGINE_ASSERT(BodyAt(slot).rigidbody != nullptr, "body slot freed twice");
     BodyAt(slot) = BodySlot{};
     freeBodies_.push_back(slot);
 }

@@ -24,19 +24,19 @@ public:
     void FreeBody(int slot);
 
     ColliderSlot& ColliderAt(int slot) {
-        STACKFORT_ASSERT(slot >= 0 && slot < ColliderSlots(), "no collider slot " + std::to_string(slot));
+        ENGINE_ASSERT(slot >= 0 && slot < ColliderSlots(), "no collider slot " + std::to_string(slot));
         return colliders_[static_cast<std::size_t>(slot)];
     }
     const ColliderSlot& ColliderAt(int slot) const {
-        STACKFORT_ASSERT(slot >= 0 && slot < ColliderSlots(), "no collider slot " + std::to_string(slot));
+        ENGINE_ASSERT(slot >= 0 && slot < ColliderSlots(), "no collider slot " + std::to_string(slot));
         return colliders_[static_cast<std::size_t>(slot)];
     }
     BodySlot& BodyAt(int slot) {
-        STACKFORT_ASSERT(slot >= 0 && slot < BodySlots(), "no body slot " + std::to_string(slot));
+        ENGINE_ASSERT(slot >= 0 && slot < BodySlots(), "no body slot " + std::to_string(slot));
         return bodies_[static_cast<std::size_t>(slot)];
     }
     const BodySlot& BodyAt(int slot) const {
-        STACKFORT_ASSERT(slot >= 0 && slot < BodySlots(), "no body slot " + std::to_string(slot));
+        ENGINE_ASSERT(slot >= 0 && slot < BodySlots(), "no body slot " + std::to_string(slot));
         return bodies_[static_cast<std::size_t>(slot)];
     }
     int ColliderSlots() const { return static_cast<int>(colliders_.size()); }

@@ -19,13 +19,13 @@ public:
 // Checked in Debug builds (the sanitizer build is one); in Release builds neither the condition
 // nor the message is evaluated.
 #ifdef NDEBUG
-#define STACKFORT_ASSERT(condition, message)                     \
+#define ENGINE_ASSERT(condition, message)                        \
     do {                                                         \
         static_cast<void>(sizeof(static_cast<bool>(condition))); \
         static_cast<void>(sizeof(message));                      \
     } while (false)
 #else
-#define STACKFORT_ASSERT(condition, message)                                      \
+#define ENGINE_ASSERT(condition, message)                                         \
     do {                                                                          \
         if (!(condition)) {                                                       \
             ::engine::Assertion::Fail(#condition, (message), __FILE__, __LINE__); \

@@ -12,7 +12,7 @@ bool Counted(bool value) {
 
 TEST(Assertion, AHoldingConditionIsEvaluatedAtMostOnceAndLetsTheProgramGoOn) {
     evaluations = 0;
-    STACKFORT_ASSERT(Counted(true), "never shown");
+    ENGINE_ASSERT(Counted(true), "never shown");
 #ifdef NDEBUG
     EXPECT_EQ(evaluations, 0);
 #else
@@ -23,11 +23,11 @@ TEST(Assertion, AHoldingConditionIsEvaluatedAtMostOnceAndLetsTheProgramGoOn) {
 TEST(Assertion, ABrokenConditionNamesItselfTheMessageAndThePlaceThenAborts) {
 #ifdef NDEBUG
     evaluations = 0;
-    STACKFORT_ASSERT(Counted(false), "compiled out");
+    ENGINE_ASSERT(Counted(false), "compiled out");
     EXPECT_EQ(evaluations, 0);
 #else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(STACKFORT_ASSERT(1 + 1 == 3, "arithmetic is broken"),
+    EXPECT_DEATH(ENGINE_ASSERT(1 + 1 == 3, "arithmetic is broken"),
                  "assertion failed: 1 \\+ 1 == 3: arithmetic is broken \\(.*AssertionTest\\.cpp:[0-9]+\\)");
 #endif
 }
