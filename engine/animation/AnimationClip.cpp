@@ -3,6 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/resources/AssetFields.h"
+
 namespace engine {
 
 namespace {

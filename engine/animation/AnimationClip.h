@@ -4,7 +4,7 @@
 
 #include "engine/animation/AnimationEvent.h"
 #include "engine/animation/AnimationTrack.h"
-#include "engine/resources/AssetFields.h"
+#include "engine/resources/AssetFieldsFwd.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #include "engine/animation/AnimationPlayer.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/services/Log.h"

@@ -9,7 +9,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationState.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/FieldCodecFwd.h"
 
 namespace engine {
 
@@ -14,14 +14,8 @@ struct AnimationState {
 // Authored as {"name": "Run", "clip": "Animations/PlayerRun"}.
 template <>
 struct FieldCodec<AnimationState> {
-    static Json Save(const AnimationState& s) { return Json{{"name", s.name}, {"clip", s.clip}}; }
-    static void Load(AnimationState& s, const Json& j, FieldLoadContext& context) {
-        if (!j.is_object() || !j.contains("name") || !j.contains("clip") || j.size() != 2) {
-            detail::Expected("{\"name\": state, \"clip\": resource path}", j);
-        }
-        FieldCodec<std::string>::Load(s.name, j["name"], context);
-        FieldCodec<std::string>::Load(s.clip, j["clip"], context);
-    }
+    static Json Save(const AnimationState& s);
+    static void Load(AnimationState& s, const Json& j, FieldLoadContext& context);
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/services/Log.h"
 

@@ -5,7 +5,7 @@
 #include "engine/camera/SmoothNoise.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace engine {
 

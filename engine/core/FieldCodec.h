@@ -8,6 +8,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/FieldCodecFwd.h"
 #include "engine/core/FieldLoadContext.h"
 #include "engine/core/Math.h"
 #include "engine/core/PointerRemap.h"
@@ -16,13 +17,8 @@
 
 namespace engine {
 
-using Json = nlohmann::json;
-
-// How one field type is written to JSON, read from it and remapped when a tree is cloned.
 // Object references are written as the object's path, "Root/Child", and read back through the
 // loader once the whole file is built.
-template <class V, class Enable = void>
-struct FieldCodec;
 
 // Field types that hold references and must be remapped when a tree is cloned.
 template <class V>

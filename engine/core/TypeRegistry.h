@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/OperationArgument.h"
 #include "engine/core/TypeBuilderFwd.h"
 
 namespace engine {
@@ -25,13 +26,6 @@ struct FieldInfo {
 struct StaticInfo {
     std::string name;
     std::function<Json()> save;
-};
-
-// The argument a caller by name (an animation event) passes; each operation reads the part
-// its method takes.
-struct OperationArgument {
-    std::string text;
-    float number = 0.0f;
 };
 
 // A method of a component class that data can call by name ("AttackHandle").

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/FieldCodec.h"
+
 namespace engine {
 
 namespace {

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "engine/core/FieldCodec.h"
+#include "engine/core/FieldCodecFwd.h"
 
 namespace engine {
 

@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 

@@ -5,7 +5,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/particles/Particle.h"
 #include "engine/particles/ParticleKeys.h"
 #include "engine/particles/ParticleShape.h"

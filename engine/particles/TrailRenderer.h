@@ -4,7 +4,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace engine {
 

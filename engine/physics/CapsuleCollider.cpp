@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/EnumNames.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/render/DirectionalLight.h"
 
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/services/Log.h"
 

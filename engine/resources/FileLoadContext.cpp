@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/resources/ResourceError.h"
 #include "engine/resources/Resources.h"
 

@@ -1,12 +1,18 @@
 #pragma once
+#include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/FieldCodecFwd.h"
+#include "engine/core/FieldLoadContext.h"
 
 namespace engine {
+
+class Component;
+struct FieldInfo;
 
 // Field loading for one scene or template file. Object references are kept until the whole file
 // is built and then resolved against its roots, so a field may name an object that comes later

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/resources/ResourceError.h"
 
 namespace engine {

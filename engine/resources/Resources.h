@@ -7,7 +7,7 @@
 #include <string_view>
 #include <typeindex>
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/FieldCodecFwd.h"
 #include "engine/resources/AssetReader.h"
 #include "engine/services/Expected.h"
 

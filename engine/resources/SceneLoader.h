@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/FieldCodecFwd.h"
 #include "engine/resources/SceneData.h"
 #include "engine/services/Expected.h"
 

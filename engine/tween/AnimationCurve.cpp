@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/FieldCodec.h"
+
 namespace engine {
 
 AnimationCurve::AnimationCurve(std::vector<Key> keys) : keys_(std::move(keys)) {

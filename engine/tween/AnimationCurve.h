@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/FieldCodecFwd.h"
 
 namespace engine {
 

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/FieldCodec.h"
+
 namespace engine {
 
 namespace {
@@ -148,6 +150,10 @@ Ease ParseEase(std::string_view name) {
     }
     throw std::invalid_argument("unknown easing \"" + std::string(name) + "\" (one of: " + EaseNameList() +
                                 ")");
+}
+
+Json FieldCodec<Ease>::Save(Ease ease) {
+    return std::string(EaseName(ease));
 }
 
 void FieldCodec<Ease>::Load(Ease& ease, const Json& j, FieldLoadContext&) {

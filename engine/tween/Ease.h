@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/FieldCodecFwd.h"
 
 namespace engine {
 
@@ -60,7 +60,7 @@ std::string EaseNameList();
 // Authored as the easing's name: "ease": "OutExpo".
 template <>
 struct FieldCodec<Ease> {
-    static Json Save(Ease ease) { return std::string(EaseName(ease)); }
+    static Json Save(Ease ease);
     static void Load(Ease& ease, const Json& j, FieldLoadContext&);
 };
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/services/Log.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/ui/ButtonCall.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"

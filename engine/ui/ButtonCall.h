@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/FieldCodecFwd.h"
 
 namespace engine {
 

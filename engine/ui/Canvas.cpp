@@ -2,6 +2,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Input.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/core/Color.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

@@ -6,6 +6,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectCodec.h"
 #include "engine/ui/RectTransformUtility.h"

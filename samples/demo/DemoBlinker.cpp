@@ -1,6 +1,7 @@
 #include "samples/demo/DemoBlinker.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/TweenManager.h"
 
 namespace samples {

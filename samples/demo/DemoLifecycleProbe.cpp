@@ -1,5 +1,7 @@
 #include "samples/demo/DemoLifecycleProbe.h"
 
+#include "engine/core/TypeRegistry.h"
+
 namespace samples {
 
 void DemoLifecycleProbe::Describe(engine::TypeBuilder<DemoLifecycleProbe>& t) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"

@@ -1,6 +1,7 @@
 #include "samples/demo/DemoTriggerCounter.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 
 namespace samples {

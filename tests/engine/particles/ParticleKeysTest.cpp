@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/core/FieldCodec.h"
+
 namespace engine {
 namespace {
 

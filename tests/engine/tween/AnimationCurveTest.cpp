@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/FieldCodec.h"
+
 namespace {
 
 using engine::AnimationCurve;
