@@ -2,14 +2,12 @@
 
 #include <vector>
 
+#include "engine/display/BufferOffset.h"
 #include "engine/render/InstanceBatcher.h"
 
 namespace engine {
 
 namespace {
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}  // NOLINT: GL's API
 
 constexpr GLuint kFirstModelColumn = 2;
 constexpr GLuint kColor = 6;
@@ -20,14 +18,15 @@ void PointInstanceAttributes(std::size_t first, bool withShading) {
     const std::size_t base = first * sizeof(InstanceData);
     constexpr auto stride = static_cast<GLsizei>(sizeof(InstanceData));
     for (GLuint column = 0; column < 4; ++column) {
-        glVertexAttribPointer(kFirstModelColumn + column, 4, GL_FLOAT, GL_FALSE, stride,
-                              Offset(base + offsetof(InstanceData, model) + column * 4 * sizeof(float)));
+        glVertexAttribPointer(
+            kFirstModelColumn + column, 4, GL_FLOAT, GL_FALSE, stride,
+            BufferOffset(base + offsetof(InstanceData, model) + column * 4 * sizeof(float)));
     }
     if (withShading) {
         glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
-                              Offset(base + offsetof(InstanceData, color)));
+                              BufferOffset(base + offsetof(InstanceData, color)));
         glVertexAttribPointer(kParams, 4, GL_FLOAT, GL_FALSE, stride,
-                              Offset(base + offsetof(InstanceData, params)));
+                              BufferOffset(base + offsetof(InstanceData, params)));
     }
 }
 
@@ -88,10 +87,10 @@ void GpuMesh::Upload(const Mesh& mesh, const Mesh& depthMesh, GLuint instanceBuf
                      vertices.data(), GL_STATIC_DRAW);
         const auto stride = static_cast<GLsizei>((withShading ? 6 : 3) * sizeof(float));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, BufferOffset(0));
         if (withShading) {
             glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(3 * sizeof(float)));
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, BufferOffset(3 * sizeof(float)));
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, arrays.indexBuffer);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),

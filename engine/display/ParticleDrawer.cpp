@@ -1,14 +1,9 @@
 #include "engine/display/ParticleDrawer.h"
 
+#include "engine/display/BufferOffset.h"
 #include "engine/display/ShaderSources.h"
 
 namespace engine {
-
-namespace {
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}  // NOLINT: GL's API
-}  // namespace
 
 ParticleDrawer::~ParticleDrawer() {
     Release();
@@ -37,14 +32,15 @@ bool ParticleDrawer::Initialize(std::string* error) {
     glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer_);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), BufferOffset(0));
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     constexpr auto stride = static_cast<GLsizei>(sizeof(BillboardData));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(BillboardData, positionSize)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          BufferOffset(offsetof(BillboardData, positionSize)));
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(BillboardData, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, BufferOffset(offsetof(BillboardData, color)));
     glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
     return true;

@@ -1,14 +1,9 @@
 #include "engine/display/TrailDrawer.h"
 
+#include "engine/display/BufferOffset.h"
 #include "engine/display/ShaderSources.h"
 
 namespace engine {
-
-namespace {
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}  // NOLINT: GL's API
-}  // namespace
 
 TrailDrawer::~TrailDrawer() {
     Release();
@@ -35,9 +30,9 @@ bool TrailDrawer::Initialize(std::string* error) {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     constexpr auto stride = static_cast<GLsizei>(sizeof(TrailVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(TrailVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, BufferOffset(offsetof(TrailVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(TrailVertex, color)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, BufferOffset(offsetof(TrailVertex, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBindVertexArray(0);
     return true;

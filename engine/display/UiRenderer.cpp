@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/display/BufferOffset.h"
 #include "engine/display/ShaderProgram.h"
 #include "engine/services/Log.h"
 #include "engine/uidraw/UiAtlas.h"
@@ -40,10 +41,6 @@ void main() {
 }
 )";
 
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
-}
-
 }  // namespace
 
 UiRenderer::UiRenderer()
@@ -70,10 +67,12 @@ bool UiRenderer::Initialize() {
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), Offset(offsetof(ImDrawVert, pos)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), Offset(offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          BufferOffset(offsetof(ImDrawVert, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          BufferOffset(offsetof(ImDrawVert, uv)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
-                          Offset(offsetof(ImDrawVert, col)));
+                          BufferOffset(offsetof(ImDrawVert, col)));
     glBindVertexArray(0);
 
     glGenTextures(1, &texture_);
@@ -163,7 +162,7 @@ void UiRenderer::Render(World& world, Vec2 viewportPixels) {
         glScissor(static_cast<GLint>(x0), static_cast<GLint>(height - y1), static_cast<GLsizei>(x1 - x0),
                   static_cast<GLsizei>(y1 - y0));
         glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount), indexType,
-                                 Offset(command.IdxOffset * sizeof(ImDrawIdx)),
+                                 BufferOffset(command.IdxOffset * sizeof(ImDrawIdx)),
                                  static_cast<GLint>(command.VtxOffset));
         ++lastDrawCalls_;
     }

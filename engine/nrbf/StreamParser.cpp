@@ -238,7 +238,10 @@ std::uint32_t StreamParser::ReadClass(RecordType type, std::size_t offset, int d
     const std::uint32_t index = NewObject(std::move(object));
     DefineObject(objectId, index, offset + 1);
     std::vector<Value> values = ReadMembers(*info, index, depth);
-    document_.GetClass(ObjectRef{index})->values = std::move(values);
+    // NewObject made `index` a class object; the check keeps the optimiser from doubting it.
+    if (ClassObject* created = document_.GetClass(ObjectRef{index})) {
+        created->values = std::move(values);
+    }
     return index;
 }
 
@@ -593,7 +596,10 @@ std::uint32_t StreamParser::ReadSingleArray(RecordType type, std::size_t offset,
     DefineObject(id, index, offset + 1);
     std::vector<Value> elements;
     ReadElements(elementType, length, index, depth, elements);
-    document_.GetArray(ObjectRef{index})->elements = std::move(elements);
+    // NewObject made `index` an array object; the check keeps the optimiser from doubting it.
+    if (ArrayObject* created = document_.GetArray(ObjectRef{index})) {
+        created->elements = std::move(elements);
+    }
     return index;
 }
 
@@ -660,7 +666,10 @@ std::uint32_t StreamParser::ReadBinaryArray(std::size_t offset, int depth) {
     DefineObject(id, index, offset + 1);
     std::vector<Value> elements;
     ReadElements(elementType, total, index, depth, elements);
-    document_.GetArray(ObjectRef{index})->elements = std::move(elements);
+    // NewObject made `index` an array object; the check keeps the optimiser from doubting it.
+    if (ArrayObject* created = document_.GetArray(ObjectRef{index})) {
+        created->elements = std::move(elements);
+    }
     return index;
 }
 

@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kDefaultFileName = "analytics.jsonl";
+constexpr const char* kDefaultEventsFile = "analytics.jsonl";
 
 std::string EventsText(std::uint64_t count) {
     return std::to_string(count) + (count == 1 ? " event" : " events");
@@ -69,7 +69,7 @@ std::filesystem::path Analytics::File() const {
             return *configured_;
         }
     }
-    return DataDirectory::Path() / kDefaultFileName;
+    return DataDirectory::Path() / kDefaultEventsFile;
 }
 
 void Analytics::LevelStarted(int level) {
@@ -104,7 +104,7 @@ std::shared_ptr<const std::filesystem::path> Analytics::Target() {
             return configured_;
         }
     }
-    std::filesystem::path file = DataDirectory::Path() / kDefaultFileName;
+    std::filesystem::path file = DataDirectory::Path() / kDefaultEventsFile;
     std::lock_guard lock(mutex_);
     if (!lastDefault_ || *lastDefault_ != file) {
         lastDefault_ = std::make_shared<const std::filesystem::path>(std::move(file));

@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kDefaultFileName = "remote-config.json";
+constexpr const char* kDefaultConfigFile = "remote-config.json";
 constexpr const char* kEveryDefault = "; every remote setting keeps its default";
 
 std::string Quoted(std::string_view text) {
@@ -69,7 +69,7 @@ std::filesystem::path RemoteConfig::File() const {
         std::lock_guard lock(mutex_);
         configured = configured_;
     }
-    return configured.empty() ? DataDirectory::Path() / kDefaultFileName : configured;
+    return configured.empty() ? DataDirectory::Path() / kDefaultConfigFile : configured;
 }
 
 void RemoteConfig::Refresh() {

@@ -19,7 +19,7 @@ struct OverrideState {
     std::filesystem::path lastWarnedFallback;
 };
 
-OverrideState& State() {
+OverrideState& Overrides() {
     static OverrideState state;
     return state;
 }
@@ -38,7 +38,7 @@ const bool overrideResets = ProcessState::AddReset(&DataDirectory::ClearOverride
 }  // namespace
 
 std::filesystem::path DataDirectory::Path() {
-    OverrideState& state = State();
+    OverrideState& state = Overrides();
     std::lock_guard lock(state.mutex);
     if (state.path) {
         return *state.path;
@@ -75,13 +75,13 @@ void DataDirectory::SetOverride(const std::filesystem::path& path) {
     }
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    OverrideState& state = State();
+    OverrideState& state = Overrides();
     std::lock_guard lock(state.mutex);
     state.path = ec ? path : absolute;
 }
 
 void DataDirectory::ClearOverride() {
-    OverrideState& state = State();
+    OverrideState& state = Overrides();
     std::lock_guard lock(state.mutex);
     state.path.reset();
 }

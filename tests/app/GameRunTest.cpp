@@ -41,7 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kRunFrame = 1.0 / 60.0;
 
 // A first run of the game as `stackfort --headless --input-script` plays it: the loading scene,
 // the game scene, the start button, a walk under the joystick, a release and the retry.
@@ -69,7 +69,7 @@ protected:
         engine::RunOptions options;
         options.headless = true;
         options.seed = 5;
-        options.frameTime = kFrame;
+        options.frameTime = kRunFrame;
         options.dataDir = (temp.Path() / "data").string();
         options.inputScript = (temp.Path() / "script.jsonl").string();
         options.dumpScene = (temp.Path() / "dump.json").string();
@@ -84,11 +84,11 @@ protected:
     }
 
     void RunUntil(double seconds) {
-        while (time + kFrame / 2 < seconds) {
+        while (time + kRunFrame / 2 < seconds) {
             session->BeginFrame();
-            session->FeedScript(kFrame);
-            ASSERT_FALSE(session->Step(kFrame).has_value());
-            time += kFrame;
+            session->FeedScript(kRunFrame);
+            ASSERT_FALSE(session->Step(kRunFrame).has_value());
+            time += kRunFrame;
         }
     }
     engine::World& World() { return session->GetWorld(); }

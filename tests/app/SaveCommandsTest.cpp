@@ -137,9 +137,9 @@ TEST_F(SaveCommandsTest, DumpPrintsTheRecordAsJsonThatReadsBackExactly) {
     const Outcome dumped = Run({"--data-dir", Dir(), "save", "dump"});
 
     ASSERT_EQ(dumped.exitCode, 0) << dumped.err;
-    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(dumped.out);
+    const nlohmann::ordered_json dump = nlohmann::ordered_json::parse(dumped.out);
     std::vector<std::string> keys;
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& [key, value] : dump.items()) {
         keys.push_back(key);
     }
     std::vector<std::string> order;
@@ -147,7 +147,7 @@ TEST_F(SaveCommandsTest, DumpPrintsTheRecordAsJsonThatReadsBackExactly) {
         order.emplace_back(member.name);
     }
     EXPECT_EQ(keys, order);
-    EXPECT_TRUE(json["turretCosts3"].is_null());
+    EXPECT_TRUE(dump["turretCosts3"].is_null());
     const auto back = SaveGameJson::FromJson(nlohmann::json::parse(dumped.out));
     ASSERT_TRUE(back) << back.GetError();
     EXPECT_TRUE(SaveGameMembers::Equal(*back, record)) << dumped.out;
@@ -217,9 +217,9 @@ TEST_F(SaveCommandsTest, LoadNamesTheBadMemberAndWritesNothing) {
     };
     const auto edited = [&](const std::function<void(nlohmann::ordered_json&)>& edit) {
         return [good, edit] {
-            nlohmann::ordered_json json = good;
-            edit(json);
-            return json.dump(2);
+            nlohmann::ordered_json record = good;
+            edit(record);
+            return record.dump(2);
         };
     };
     const std::vector<Case> cases = {

@@ -31,7 +31,7 @@ using test::ScreenshotRun;
 
 constexpr int kPreStartFrame = 204;  // 3.4 s: the game scene is up, the screen uncovered
 constexpr int kWalkingFrame = 420;   // 7.0 s: walking right under the stick
-constexpr const char* kScript = R"({"t": 3.5, "tap": "Canvas/PreStart/Panel/StartButton"}
+constexpr const char* kWalkScript = R"({"t": 3.5, "tap": "Canvas/PreStart/Panel/StartButton"}
 {"t": 5.5, "press": [540, 700]}
 {"t": 5.7, "drag": [800, 700]}
 {"t": 7.5, "release": [800, 700]}
@@ -45,7 +45,7 @@ protected:
         engine::Log::SetEcho(false);
         engine::EngineComponents::Register();
         GameComponents::Register();
-        engine::TextFile::Write(Script(), kScript);
+        engine::TextFile::Write(Script(), kWalkScript);
     }
     void TearDown() override {
         engine::Analytics::Instance().Shutdown();

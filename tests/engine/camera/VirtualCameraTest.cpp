@@ -13,7 +13,7 @@
 namespace engine {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance) {
+void ExpectNearPoint(Vec3 actual, Vec3 expected, float tolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -47,7 +47,7 @@ TEST(VirtualCameraTest, RigidFollowSitsAtTargetPlusWorldOffsetAndSetsLens) {
     r.rig.damping = Vec3(0.0f);
     r.rig.fieldOfView = 42.0f;
     r.Run(1, 1.0 / 60.0);
-    ExpectNear(r.Position(), {4, 18, -3}, 1e-5f);
+    ExpectNearPoint(r.Position(), {4, 18, -3}, 1e-5f);
     EXPECT_FLOAT_EQ(r.camera.fieldOfView, 42.0f);
 }
 
@@ -57,9 +57,9 @@ TEST(VirtualCameraTest, DampingApproachesExponentiallyPerAxisAndConverges) {
     r.rig.damping = {1.0f, 2.0f, 0.0f};
     r.Run(60, 1.0 / 60.0);
     // After one second each axis keeps exp(-t / damping) of its distance; 0 is rigid.
-    ExpectNear(r.Position(), {10 * std::exp(-1.0f), 10 * std::exp(-0.5f), 0}, 1e-3f);
+    ExpectNearPoint(r.Position(), {10 * std::exp(-1.0f), 10 * std::exp(-0.5f), 0}, 1e-3f);
     r.Run(60 * 30, 1.0 / 60.0);
-    ExpectNear(r.Position(), {0, 0, 0}, 1e-3f);
+    ExpectNearPoint(r.Position(), {0, 0, 0}, 1e-3f);
 }
 
 TEST(VirtualCameraTest, DampingIsIndependentOfFrameRate) {
@@ -73,10 +73,10 @@ TEST(VirtualCameraTest, DampingIsIndependentOfFrameRate) {
     }
     slow.Run(1, 1.0 / 30.0);
     fast.Run(2, 1.0 / 60.0);
-    ExpectNear(slow.Position(), fast.Position(), 1e-4f);
+    ExpectNearPoint(slow.Position(), fast.Position(), 1e-4f);
     slow.Run(44, 1.0 / 30.0);
     fast.Run(88, 1.0 / 60.0);
-    ExpectNear(slow.Position(), fast.Position(), 1e-4f);
+    ExpectNearPoint(slow.Position(), fast.Position(), 1e-4f);
 }
 
 TEST(VirtualCameraTest, AimLooksAtTargetPlusTrackedOffset) {
@@ -87,7 +87,7 @@ TEST(VirtualCameraTest, AimLooksAtTargetPlusTrackedOffset) {
     r.rig.aimTarget = &aim.GetTransform();
     r.rig.trackedObjectOffset = {0, 5, 0};
     r.Run(1, 1.0 / 60.0);
-    ExpectNear(r.cameraObject.GetTransform().Forward(), glm::normalize(Vec3(0, 5, 10)), 1e-5f);
+    ExpectNearPoint(r.cameraObject.GetTransform().Forward(), glm::normalize(Vec3(0, 5, 10)), 1e-5f);
 }
 
 TEST(VirtualCameraTest, WithoutAimTargetRotationIsKept) {
@@ -132,7 +132,7 @@ TEST(VirtualCameraTest, NoiseStaysWithinAmplitudeMovesAndLeavesNoDrift) {
     // The shake is drawn on top of the rig's pose: switching it off restores that pose exactly.
     r.rig.noiseAmplitudeGain = 0.0f;
     r.world.Step(1.0 / 60.0);
-    ExpectNear(r.Position(), {0, 0, 0}, 1e-6f);
+    ExpectNearPoint(r.Position(), {0, 0, 0}, 1e-6f);
     EXPECT_LT(AngleBetween(r.cameraObject.GetTransform().Rotation(), IdentityQuat()), 1e-3f);
 }
 
@@ -168,8 +168,8 @@ TEST(VirtualCameraTest, SeparateOutputCameraGetsShakeWhileRigStaysClean) {
     for (int i = 0; i < 30; ++i) {
         world.Step(1.0 / 60.0);
     }
-    ExpectNear(rigObject.GetTransform().Position(), {1, 2, 3}, 1e-6f);
-    ExpectNear(camera.GetTransform().Position(), Vec3(1, 2, 3) + rig.NoisePositionOffset(), 1e-5f);
+    ExpectNearPoint(rigObject.GetTransform().Position(), {1, 2, 3}, 1e-6f);
+    ExpectNearPoint(camera.GetTransform().Position(), Vec3(1, 2, 3) + rig.NoisePositionOffset(), 1e-5f);
     EXPECT_GT(glm::length(rig.NoisePositionOffset()), 0.0f);
     EXPECT_FLOAT_EQ(camera.fieldOfView, 33.0f);
 }

@@ -9,8 +9,6 @@
 namespace engine::nrbf::test {
 namespace {
 
-constexpr const char* kLibrary = "Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
-
 Document ReadOk(const StreamBytes& stream, const ReadOptions& options = {}) {
     auto document = Reader::Read(stream.bytes, options);
     EXPECT_TRUE(document.Ok()) << document.GetError().ToString();

@@ -4,6 +4,7 @@
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/RecordView.h"
 #include "engine/nrbf/Writer.h"
+#include "tests/engine/nrbf/StreamBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 
 namespace engine::nrbf::test {
 namespace {
-
-constexpr const char* kLibrary = "Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 ObjectRef RefOf(const Value& value) {
     return std::get<ObjectRef>(value.Raw());

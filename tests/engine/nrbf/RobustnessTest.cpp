@@ -16,8 +16,6 @@
 namespace engine::nrbf::test {
 namespace {
 
-constexpr const char* kLibrary = "Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
-
 std::vector<std::uint8_t> CorpusFile(const std::string& name) {
     const std::filesystem::path path =
         std::filesystem::path(STACKFORT_SOURCE_DIR) / "tests/fuzz/corpus/nrbf" / name;

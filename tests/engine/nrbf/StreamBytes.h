@@ -9,6 +9,9 @@
 
 namespace engine::nrbf::test {
 
+// The library name that the test streams give their classes.
+inline constexpr const char* kLibrary = "Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+
 // Builds streams record by record, for tests that need bytes no serializer would write.
 class StreamBytes {
 public:

@@ -13,8 +13,6 @@
 namespace engine::nrbf::test {
 namespace {
 
-constexpr const char* kLibrary = "Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
-
 std::shared_ptr<const ClassInfo> MakeClass(std::string name, std::vector<MemberInfo> members,
                                            std::string library = kLibrary) {
     auto info = std::make_shared<ClassInfo>();

@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-class NoObjects : public FieldLoadContext {
+class NoTemplates : public FieldLoadContext {
 public:
     void ResolveObject(std::string_view, std::function<void(SceneObject*)> assign) override {
         assign(nullptr);
@@ -24,7 +24,7 @@ TEST(ParticleTypesTest, RegisteredFieldsLoadAuthoredValues) {
     ASSERT_NE(info, nullptr);
     auto component = info->create();
     auto& system = static_cast<ParticleSystem&>(*component);
-    NoObjects context;
+    NoTemplates context;
     const Json authored = Json::parse(R"({
         "emissionRate": 3, "simulationSpace": "World", "shape": "Sphere",
         "bursts": [{"time": 0.5, "count": 4}], "colorOverLife": [{"time": 1, "color": [0, 0, 0, 0]}],

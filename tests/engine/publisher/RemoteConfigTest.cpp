@@ -86,11 +86,11 @@ TEST_F(RemoteConfigTest, EachKindTakesOnlyTextsThatReadAsIt) {
         {"+3", I(3)},        {"2.0", I()},        {"99999999999", I()},
         {"1,000", I()},      {"", I()},           {"2e3", I()},
     };
-    std::string json = "{";
+    std::string document = "{";
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        json += (i == 0 ? "\"k" : ", \"k") + std::to_string(i) + "\": \"" + cases[i].text + "\"";
+        document += (i == 0 ? "\"k" : ", \"k") + std::to_string(i) + "\": \"" + cases[i].text + "\"";
     }
-    Write(json + "}");
+    Write(document + "}");
     config.Refresh();
 
     for (std::size_t i = 0; i < cases.size(); ++i) {

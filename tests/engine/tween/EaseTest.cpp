@@ -11,7 +11,7 @@ namespace {
 
 using engine::Ease;
 
-struct NoFiles : engine::FieldLoadContext {
+struct NoReferences : engine::FieldLoadContext {
     void ResolveObject(std::string_view, std::function<void(engine::SceneObject*)>) override {}
     const engine::SceneObject* LoadTemplate(std::string_view) override { return nullptr; }
 };
@@ -100,7 +100,7 @@ TEST(Ease, RegisteredFieldReadsAndWritesNames) {
     const engine::FieldInfo* field = engine::TypeRegistry::Instance().Find("EasedThing")->FindField("ease");
     ASSERT_NE(field, nullptr);
     EasedThing thing;
-    NoFiles files;
+    NoReferences files;
     field->load(thing, "OutExpo", files);
     EXPECT_EQ(thing.ease, Ease::OutExpo);
     EXPECT_EQ(field->save(thing), "OutExpo");

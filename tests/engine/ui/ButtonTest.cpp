@@ -15,7 +15,7 @@ namespace {
 
 // A HUD object that handles clicks, and on a full-screen panel (which handles pointer events
 // itself) a retry button calling the HUD and, relatively, the panel, and a locked button.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kButtonScene = R"({"objects": [
   {"name": "Hud", "components": [{"type": "PointerProbe"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Panel", "components": [{"type": "RectTransform", "fields": {
@@ -38,7 +38,7 @@ class ButtonTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        Load(world, kScene);
+        Load(world, kButtonScene);
         Frame(world);
         hud = At(world, "Hud").GetComponent<PointerProbe>();
         panel = At(world, "Canvas/Panel").GetComponent<PointerProbe>();

@@ -23,7 +23,7 @@ public:
 // On a 1080x1920 overlay canvas: a full-screen back, a 400x400 panel in the middle with a
 // label that has no handler of its own, a 200x200 front square over the panel's centre, and
 // two full-screen covers that must never take a press (one not a raycast target, one hidden).
-constexpr const char* kScene =
+constexpr const char* kEventScene =
     R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Back", "components": [{"type": "RectTransform", "fields": {
         "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}, {"type": "Image"}, {"type": "PointerProbe"}]},
@@ -45,7 +45,7 @@ class EventSystemTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        Load(world, kScene);
+        Load(world, kEventScene);
         Frame(world);
     }
     World world;

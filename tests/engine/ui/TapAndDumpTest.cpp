@@ -16,7 +16,7 @@ using engine::World;
 
 namespace {
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kTapScene = R"({"objects": [
   {"name": "Hud", "components": [{"type": "PointerProbe"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}], "children": [
     {"name": "Start", "components": [{"type": "RectTransform", "fields": {
@@ -45,7 +45,7 @@ TEST_F(TapAndDumpTest, TheResolverFindsActiveElementsCentresWhileItsWorldLives) 
     });
     engine::Input::SetScreenSize({540, 960});  // canvas scale 0.5
     auto world = std::make_unique<World>();
-    Load(*world, kScene);
+    Load(*world, kTapScene);
     ASSERT_TRUE(installed);
     const auto centre = installed("Canvas/Start");
     ASSERT_TRUE(centre.has_value());
@@ -69,7 +69,7 @@ TEST_F(TapAndDumpTest, TheResolverFindsActiveElementsCentresWhileItsWorldLives) 
 
 TEST_F(TapAndDumpTest, TheDumpShowsScreenRectsTextsFillsAndInteractability) {
     World world;
-    Load(world, kScene);
+    Load(world, kTapScene);
     world.Step(1.0 / 60.0);
     const auto dump = engine::SceneDump::ToJson(world);
     const auto find = [&dump](const std::string& path, const std::string& type) {

@@ -27,7 +27,7 @@ namespace {
 using engine::SceneObject;
 using engine::Vec3;
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kLevelFrame = 1.0 / 60.0;
 
 class LevelManagerTest : public ::testing::Test {
 protected:
@@ -36,7 +36,7 @@ protected:
     // A level run state past its first frame.
     LevelManager& Started() {
         auto& manager = world.CreateObject("LevelManager").AddComponent<LevelManager>();
-        world.Step(kFrame);
+        world.Step(kLevelFrame);
         return manager;
     }
     // Simulated time in frames of 0.1 s.
@@ -87,7 +87,7 @@ TEST_F(LevelManagerTest, BeforeTheFirstFrameBothPoolsHoldInactiveBillsUnderTheir
     EXPECT_EQ(manager.levelAsset, engine::Resources::LoadAsset<LevelAssetCreate>("Scriptables/LevelAsset"));
     EXPECT_EQ(manager.runnerSpecs, engine::Resources::LoadAsset<RunnerSpecs>("Scriptables/RunnerSpecs"));
 
-    world.Step(kFrame);
+    world.Step(kLevelFrame);
 
     ASSERT_EQ(manager.MoneyPoolCount(), 150u);
     ASSERT_EQ(manager.DropMoneyPoolCount(), 250u);
@@ -166,7 +166,7 @@ TEST_F(LevelManagerTest, AReturnedBillIsResetStoppedAndQueuedLastWithoutChanging
     bill.GetTransform().SetPosition({3, 2, 1});
     bill.GetTransform().SetEulerAngles({0, 90, 30});
     engine::TweenManager::For(world).Move(bill.GetTransform(), {10, 0, 0}, 1.0f);
-    world.Step(kFrame);
+    world.Step(kLevelFrame);
 
     manager.AddMoneyToPool(bill);
     world.Step(0.5);
@@ -269,13 +269,13 @@ TEST_F(LevelManagerTest, AReloadMakesNewPoolsAndKeepsTheGameState) {
         R"({"name": "Run", "objects": [{"name": "Level", "components": [{"type": "LevelManager"}]}]})");
     engine::SceneManager& scenes = engine::SceneManager::Of(world);
     ASSERT_TRUE(scenes.LoadScene("Scenes/Run"));
-    world.Step(kFrame);
+    world.Step(kLevelFrame);
     ASSERT_NE(LevelManager::instance, nullptr);
     const engine::WeakRef<SceneObject> firstBill(LevelManager::instance->MoneyPoolAt(0));
     LevelManager::gameState = GameState::Failed;
 
     ASSERT_TRUE(scenes.ReloadActive());
-    world.Step(kFrame);
+    world.Step(kLevelFrame);
 
     EXPECT_FALSE(firstBill) << "the old scene's bills must be gone with it";
 

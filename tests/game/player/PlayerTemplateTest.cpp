@@ -23,7 +23,7 @@ namespace {
 
 using engine::Quat;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kPlayerFrame = 1.0f / 60.0f;
 
 float Degrees(Quat a, Quat b) {
     return engine::AngleBetween(a, b);
@@ -42,12 +42,12 @@ protected:
         model = &character->Child(0);
         controller = model->GetComponent<PlayerAnimationController>();
         ASSERT_NE(controller, nullptr);
-        world.Step(kFrame);
+        world.Step(kPlayerFrame);
     }
 
     void Run(float seconds) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += kFrame) {
-            world.Step(kFrame);
+        for (float t = 0.0f; t < seconds - 1e-4f; t += kPlayerFrame) {
+            world.Step(kPlayerFrame);
         }
     }
     Quat Local(const char* path) const { return model->GetTransform().Find(path)->LocalRotation(); }
@@ -104,7 +104,7 @@ TEST_F(PlayerTemplateTest, IdleBreathesAndRunSwingsTheLimbsInOpposition) {
     EXPECT_GT(model->GetTransform().Find("Body")->LocalPosition().y, restingBody + 0.01f);
 
     controller->SetAnimState(PlayerAnimStates::Run);
-    Run(2.0f * kFrame);
+    Run(2.0f * kPlayerFrame);
     EXPECT_EQ(animator.CurrentState(), "Run");
     const Quat legL = Local("LegL");
     const Quat legR = Local("LegR");
@@ -116,7 +116,7 @@ TEST_F(PlayerTemplateTest, IdleBreathesAndRunSwingsTheLimbsInOpposition) {
     EXPECT_LT(Degrees(Local("LegL"), legR), 2.0f);
 
     controller->SetAnimState(PlayerAnimStates::Idle);
-    Run(kFrame);
+    Run(kPlayerFrame);
     EXPECT_LT(Degrees(Local("LegL"), engine::IdentityQuat()), 0.01f);
     EXPECT_LT(Degrees(Local("LegR"), engine::IdentityQuat()), 0.01f);
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;

@@ -31,7 +31,7 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kCameraFrame = 1.0f / 60.0f;
 
 void ExpectNear(Vec3 actual, Vec3 expected, float tolerance, const std::string& what) {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
@@ -64,12 +64,12 @@ protected:
         vcam->damping = Vec3(0.2f, 0.4f, 0.6f);
         vcam->followOffset = CameraController::kStartOffset;
         controller = &rigObject.AddComponent<CameraController>();
-        world.Step(kFrame);
+        world.Step(kCameraFrame);
     }
 
     void Run(float seconds) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += kFrame) {
-            world.Step(kFrame);
+        for (float t = 0.0f; t < seconds - 1e-4f; t += kCameraFrame) {
+            world.Step(kCameraFrame);
         }
     }
     engine::Transform& Rig() const { return controller->GetTransform(); }
@@ -123,7 +123,7 @@ TEST_F(CameraControllerTest, TheTargetIsWhereTheCharacterStoodAtTheStart) {
     Run(0.5f);
     player->SetMyPos({-6.0f, 0.0f, 0.0f});
     for (int frame = 0; frame < 120 && LevelManager::gameState != GameState::Normal; ++frame) {
-        world.Step(kFrame);
+        world.Step(kCameraFrame);
     }
     ASSERT_EQ(LevelManager::gameState, GameState::Normal);
     ExpectNear(Rig().Position(), {4.0f, 18.0f, -3.0f}, 0.01f, "end position");
@@ -208,7 +208,7 @@ TEST_F(CameraControllerTest, AShakeEndsAtZeroWhateverItsCurve) {
 
 TEST_F(CameraControllerTest, WithoutACharacterTheOpeningMoveIsReportedAndNothingMoves) {
     world.Destroy(player->Object());
-    world.Step(kFrame);
+    world.Step(kCameraFrame);
     const Vec3 before = Rig().Position();
     controller->GameStartMovement();
     Run(2.0f);
@@ -219,7 +219,7 @@ TEST_F(CameraControllerTest, WithoutACharacterTheOpeningMoveIsReportedAndNothing
 TEST_F(CameraControllerTest, WithoutAVirtualCameraEveryOperationIsReported) {
     engine::SceneObject& bare = world.CreateObject("Bare");
     CameraController& lonely = bare.AddComponent<CameraController>();
-    world.Step(kFrame);
+    world.Step(kCameraFrame);
     lonely.ChangeFieldOfView(10.0f, 1.0f, true);
     lonely.Shaker(1.0f, 1.0f);
     lonely.GameStartMovement();

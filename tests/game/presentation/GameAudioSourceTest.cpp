@@ -10,7 +10,7 @@
 namespace stackfort::test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kAudioFrame = 1.0 / 60.0;
 
 class GameAudioSourceTest : public PresentationFixture {
 protected:
@@ -40,7 +40,7 @@ TEST_F(GameAudioSourceTest, AReloadMakesNoSecondSourceAndLoadsNoClipsAgain) {
         R"({"name": "Run", "objects": [{"name": "Audio", "components": [{"type": "GameAudioSource"}]}]})");
     engine::SceneManager& scenes = engine::SceneManager::Of(world);
     ASSERT_TRUE(scenes.LoadScene("Scenes/Run"));
-    world.Step(kFrame);
+    world.Step(kAudioFrame);
     ASSERT_NE(GameAudioSource::instance, nullptr);
     const engine::WeakRef<engine::AudioSource> source(AudioManager::audioSource.Get());
     ASSERT_TRUE(source);
@@ -49,7 +49,7 @@ TEST_F(GameAudioSourceTest, AReloadMakesNoSecondSourceAndLoadsNoClipsAgain) {
     AudioManager::audioClips.erase(AudioClipName::Hit);
 
     ASSERT_TRUE(scenes.ReloadActive());
-    world.Step(kFrame);
+    world.Step(kAudioFrame);
 
     EXPECT_TRUE(source) << "the owner must survive the reload";
     EXPECT_EQ(AudioManager::audioSource.Get(), source.Get());

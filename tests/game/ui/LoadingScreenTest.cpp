@@ -14,7 +14,7 @@
 namespace stackfort::test {
 namespace {
 
-constexpr double kFrame = 0.05;
+constexpr double kLoadingFrame = 0.05;
 
 class LoadingScreenTest : public ::testing::Test {
 protected:
@@ -45,8 +45,8 @@ TEST_F(LoadingScreenTest, CyclesTheDotsFillsTheBarAndSwitchesTwoSecondsAfterTheL
     double time = 0.0;
     while (time < 3.0 && switchedAt < 0.0) {
         barBeforeSwitch = bar->FillAmount();
-        world.Step(kFrame);
-        time += kFrame;
+        world.Step(kLoadingFrame);
+        time += kLoadingFrame;
         if (world.Find("Marker") != nullptr) {
             switchedAt = time;
         } else if (texts.empty() || texts.back() != text->GetText()) {
@@ -66,14 +66,14 @@ TEST_F(LoadingScreenTest, CyclesTheDotsFillsTheBarAndSwitchesTwoSecondsAfterTheL
 TEST_F(LoadingScreenTest, TheBarMovesAtMostThreeBarsASecond) {
     engine::SceneManager::Of(world).LoadScene(0);
     auto* bar = world.Find("Bar")->GetComponent<engine::Image>();
-    world.Step(kFrame);
+    world.Step(kLoadingFrame);
     EXPECT_FLOAT_EQ(bar->FillAmount(), 0.0f) << "set to 0 when the load starts";
     world.Step(0.1);  // first check: the target becomes 0.9
     float previous = bar->FillAmount();
     for (int i = 0; i < 10; ++i) {
-        world.Step(kFrame);
+        world.Step(kLoadingFrame);
         const float now = bar->FillAmount();
-        EXPECT_LE(now - previous, 3.0f * static_cast<float>(kFrame) + 1e-5f);
+        EXPECT_LE(now - previous, 3.0f * static_cast<float>(kLoadingFrame) + 1e-5f);
         EXPECT_LE(now, 0.9f);
         previous = now;
     }
@@ -84,7 +84,7 @@ TEST_F(LoadingScreenTest, TheLastSceneOfTheBuildOrderHasNothingToLoad) {
     assets.Write("Scenes/BuildOrder.json", R"({"scenes": ["Scenes/Loading"]})");
     engine::SceneManager& scenes = engine::SceneManager::Of(world);
     scenes.LoadScene(0);
-    world.Step(kFrame);
+    world.Step(kLoadingFrame);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no scene after"));
     EXPECT_EQ(scenes.ActiveSceneName(), "Loading");
 }

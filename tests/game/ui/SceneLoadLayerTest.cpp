@@ -15,15 +15,15 @@ namespace {
 using engine::Vec3;
 
 // Frames of a quarter second add up to whole seconds exactly.
-constexpr double kFrame = 0.25;
+constexpr double kFadeFrame = 0.25;
 
 class SceneLoadLayerTest : public ::testing::Test {
 protected:
     SceneLoadLayerTest() { assets.Link("Prefabs").Link("Scriptables"); }
 
     void Advance(double seconds) {
-        for (double t = 0.0; t < seconds; t += kFrame) {
-            world.Step(kFrame);
+        for (double t = 0.0; t < seconds; t += kFadeFrame) {
+            world.Step(kFadeFrame);
         }
     }
     SceneLoadLayer& Overlay() {
@@ -88,7 +88,7 @@ TEST_F(SceneLoadLayerTest, CoveringAndReloadingLeavesNoCoverBehind) {
         {"name": "SceneLoad", "components": [{"type": "SceneLoadLayer"}], "children": [{"name": "Image"}]}]})");
     engine::SceneManager& scenes = engine::SceneManager::Of(world);
     ASSERT_TRUE(scenes.LoadScene("Scenes/Run"));
-    world.Step(kFrame);
+    world.Step(kFadeFrame);
     EXPECT_EQ(ImageScale(), Vec3(75, 75, 0)) << "the run state uncovers before the first frame";
     Advance(1.0);
     EXPECT_EQ(ImageScale(), Vec3(0.0f));
@@ -98,7 +98,7 @@ TEST_F(SceneLoadLayerTest, CoveringAndReloadingLeavesNoCoverBehind) {
     EXPECT_EQ(ImageScale(), Vec3(75.0f));
 
     ASSERT_TRUE(scenes.ReloadActive());
-    world.Step(kFrame);
+    world.Step(kFadeFrame);
     EXPECT_EQ(ImageScale(), Vec3(75, 75, 0));
     Advance(1.0);
     EXPECT_EQ(ImageScale(), Vec3(0.0f));
@@ -107,7 +107,7 @@ TEST_F(SceneLoadLayerTest, CoveringAndReloadingLeavesNoCoverBehind) {
 
 TEST_F(SceneLoadLayerTest, ARunStateWithoutAnOverlayWarnsAndStillFillsItsPools) {
     auto& manager = world.CreateObject("Level").AddComponent<LevelManager>();
-    world.Step(kFrame);
+    world.Step(kFadeFrame);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no SceneLoadLayer in the scene"));
     EXPECT_EQ(manager.MoneyPoolCount(), 150u);
 }

@@ -17,7 +17,7 @@ namespace {
 using engine::SceneObject;
 
 // Frames of an eighth of a second add up to whole and half seconds exactly.
-constexpr double kFrame = 0.125;
+constexpr double kPanelFrame = 0.125;
 
 class UpperPanelTest : public SaveFixture {
 protected:
@@ -44,8 +44,8 @@ protected:
         return hud.AddComponent<UpperPanel>();
     }
     void Advance(double seconds) {
-        for (double t = 0.0; t < seconds - 1e-9; t += kFrame) {
-            world.Step(kFrame);
+        for (double t = 0.0; t < seconds - 1e-9; t += kPanelFrame) {
+            world.Step(kPanelFrame);
         }
     }
     static std::string Levels(const UpperPanel& hud) {
@@ -101,7 +101,7 @@ class LevelBar : public UpperPanelTest, public ::testing::WithParamInterface<Exp
 TEST_P(LevelBar, ShowsTheWholeLevelsAndTweensTheFractionIntoTheBar) {
     const ExperienceCase& c = GetParam();
     UpperPanel& hud = MakeHud();
-    world.Step(kFrame);  // the bar is set before the first frame
+    world.Step(kPanelFrame);  // the bar is set before the first frame
     for (int i = 0; i < c.times; ++i) {
         hud.AddExperience(c.gain);
     }
