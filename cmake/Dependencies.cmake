@@ -1,7 +1,9 @@
 # Everything here comes from Debian packages installed by tools/install-deps.sh.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
+if(STACKFORT_TESTS)
+  find_package(GTest REQUIRED)
+endif()
 find_package(nlohmann_json REQUIRED)
 find_package(glm REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

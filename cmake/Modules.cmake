@@ -11,9 +11,30 @@ if(STACKFORT_SANITIZE)
   add_compile_options(${STACKFORT_SANITIZER_FLAGS})
   add_link_options(${STACKFORT_SANITIZER_FLAGS})
 endif()
+if(STACKFORT_THREAD_SANITIZE)
+  if(STACKFORT_SANITIZE)
+    message(FATAL_ERROR "STACKFORT_THREAD_SANITIZE and STACKFORT_SANITIZE cannot be combined: "
+        "ThreadSanitizer and AddressSanitizer each need a build of their own")
+  endif()
+  set(STACKFORT_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(-O1)
+  add_compile_options(${STACKFORT_SANITIZER_FLAGS})
+  add_link_options(${STACKFORT_SANITIZER_FLAGS})
+endif()
+
+# Unity builds: the sources of each library and test executable are compiled in batches, so the
+# headers they share (the JSON library, GoogleTest, the engine's own) are parsed once a batch.
+# A file-local helper therefore needs a name of its own within its folder.
+option(STACKFORT_UNITY "Compile each library's and test executable's sources in batches (unity build)" ON)
 
 function(stackfort_warnings target)
   target_compile_options(${target} PRIVATE ${STACKFORT_WARNINGS})
+endfunction()
+
+function(stackfort_unity target)
+  if(STACKFORT_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
 endfunction()
 
 # stackfort_module(NAME DIR <dir> [DEPS ...]): a static library of every source in <dir>.
@@ -35,6 +56,18 @@ function(stackfort_module name)
   target_compile_definitions(${name} PUBLIC BUILD_VERSION="${PROJECT_VERSION}"
       BUILD_SOURCE_DIR="${PROJECT_SOURCE_DIR}" STACKFORT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   stackfort_warnings(${name})
+  stackfort_unity(${name})
+endfunction()
+
+# Shared test helpers (temporary folders, environment, file-size limits, a quiet log), compiled
+# once for every test executable; an object library, so that the quiet log's static
+# registration is linked into each.
+function(stackfort_test_support)
+  file(GLOB support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+  add_library(stackfort_test_support OBJECT ${support})
+  target_link_libraries(stackfort_test_support PUBLIC engine_services GTest::gtest GTest::gmock)
+  target_include_directories(stackfort_test_support PUBLIC ${PROJECT_SOURCE_DIR})
+  stackfort_warnings(stackfort_test_support)
 endfunction()
 
 # engine_module(...): the same, under a name that keeps the product out of engine/.
@@ -49,12 +82,15 @@ function(stackfort_tests name)
   if(NOT sources)
     return()
   endif()
-  # Shared test helpers (temporary folders, environment, file-size limits, a quiet log).
-  file(GLOB support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
-  add_executable(${name} ${sources} ${support})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} engine_services GTest::gtest GTest::gtest_main GTest::gmock)
+  if(NOT TARGET stackfort_test_support)
+    stackfort_test_support()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} stackfort_test_support engine_services GTest::gtest
+      GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   stackfort_warnings(${name})
+  stackfort_unity(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "STACKFORT_ASSETS=${PROJECT_SOURCE_DIR}/assets")
 endfunction()
