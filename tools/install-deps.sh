@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Stackfort builds, runs and tests with, when they are missing.
+# Installs the Debian packages Stackfort needs, when they are missing, for one of two profiles:
+#   tools/install-deps.sh play   the compiler, CMake and the libraries the game builds and runs with
+#   tools/install-deps.sh test   (the default) also the test, benchmark and check tools
 # Idempotent: a machine that has them all installs nothing and says so.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config clang-format python3
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+profile=${1:-test}
+play_packages=(
+  build-essential cmake pkg-config
   libsdl2-dev libepoxy-dev libimgui-dev libglm-dev libbullet-dev libopenal-dev
-  nlohmann-json3-dev libcli11-dev libstb-dev libtweeny-dev fonts-dejavu-core
-  xvfb xauth libgl1-mesa-dri
-  mono-mcs mono-runtime
+  nlohmann-json3-dev libcli11-dev libstb-dev libtweeny-dev fonts-dejavu-core libgl1-mesa-dri
 )
+# GoogleTest and Google Benchmark, the virtual display for the window tests, Mono for the
+# save-file interop tests, clang-format and Python for the checks.
+test_packages=(
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth mono-mcs mono-runtime clang-format python3
+)
+case "$profile" in
+  play) packages=("${play_packages[@]}") ;;
+  test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "install-deps: unknown profile \"$profile\" (expected play or test)" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,7 +34,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: every package is installed"
+  echo "install-deps: every package of the $profile profile is installed"
   exit 0
 fi
 

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Builds Stackfort and runs the whole test suite twice: an optimised build, then a build under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer. Last, ThreadSanitizer checks the code that runs
+# off the main thread (the analytics writer, scenes loaded in the background, the services they
+# share) in a build of only those tests. Each build has a folder of its own under build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
+tools/install-deps.sh test
 
 jobs=$(nproc)
-run_suite() {
+configure() {
   local dir=$1; shift
   cmake -S . -B "$dir" "$@" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
+}
+run_suite() {
+  local dir=$1; shift
+  configure "$dir" "$@"
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
 }
@@ -17,3 +23,12 @@ mkdir -p build
 run_suite build/release -DCMAKE_BUILD_TYPE=Release
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSTACKFORT_SANITIZE=ON -DSTACKFORT_BENCH=OFF
+
+thread_tests=(test_engine_services test_engine_publisher test_engine_resources)
+configure build/threads -DCMAKE_BUILD_TYPE=Debug -DSTACKFORT_THREAD_SANITIZE=ON -DSTACKFORT_BENCH=OFF
+cmake --build build/threads -j "$jobs" --target "${thread_tests[@]}"
+for test in "${thread_tests[@]}"; do
+  echo "ThreadSanitizer: $test"
+  STACKFORT_ASSETS="$PWD/assets" TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    "build/threads/tests/$test" --gtest_brief=1
+done
