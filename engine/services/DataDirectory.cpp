@@ -63,7 +63,7 @@ std::filesystem::path DataDirectory::Path() {
 }
 
 void DataDirectory::SetFolderName(std::string name) {
-    OverrideState& state = State();
+    OverrideState& state = Overrides();
     std::lock_guard lock(state.mutex);
     state.folderName = name.empty() ? std::string(kDefaultFolderName) : std::move(name);
 }
