@@ -26,7 +26,7 @@ AnalyticsEvent MakeEvent(AnalyticsEvent::Kind kind, int number) {
 }
 
 // Events already sent are written first.
-const bool sharedResets = ProcessState::AddReset([] {
+const bool analyticsResets = ProcessState::AddReset([] {
     Analytics::Instance().Shutdown();
     Analytics::Instance().Configure({});
 });

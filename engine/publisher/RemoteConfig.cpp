@@ -31,7 +31,7 @@ std::string Listed(const std::vector<std::string>& parts) {
     return text;
 }
 
-const bool sharedResets = ProcessState::AddReset([] { RemoteConfig::Instance().Clear(); });
+const bool configResets = ProcessState::AddReset([] { RemoteConfig::Instance().Clear(); });
 
 }  // namespace
 
