@@ -14,11 +14,27 @@
 namespace engine {
 
 namespace {
-float Approach(float current, float target, float dampingSeconds, float deltaTime) {
+// ln(1 / 0.01): over `damping` seconds the remaining distance decays by this many time constants.
+constexpr float kDampingTimeConstants = 4.6051702f;
+
+// One axis of the follow: the exact step of x' = rate * (goal(t) - x) over deltaTime, with the
+// goal moving linearly from previousGoal to goal during the frame. Stepping this way leaves the
+// same lag behind a steadily moving target at any frame rate (speed / rate once settled).
+float Approach(float current, float previousGoal, float goal, float dampingSeconds, float deltaTime) {
     if (!(dampingSeconds > 0.0f)) {
-        return target;
+        return goal;
     }
-    return target + (current - target) * std::exp(-deltaTime / dampingSeconds);
+    if (!(deltaTime > 0.0f)) {
+        return current;
+    }
+    const double rate = static_cast<double>(kDampingTimeConstants) / static_cast<double>(dampingSeconds);
+    const double decay = rate * static_cast<double>(deltaTime);
+    const double kept = std::exp(-decay);
+    const double goalMove = static_cast<double>(goal) - static_cast<double>(previousGoal);
+    const double trailed = goalMove * -std::expm1(-decay) / decay;
+    return static_cast<float>(static_cast<double>(goal) +
+                              (static_cast<double>(current) - static_cast<double>(previousGoal)) * kept -
+                              trailed);
 }
 }  // namespace
 
@@ -73,6 +89,9 @@ bool VirtualCamera::IsLive() const {
 void VirtualCamera::OnLateUpdate() {
     if (IsLive()) {
         Advance(Clock::Current().FrameDelta());
+    } else {
+        // Another rig drives the camera; when this one takes over again its goal starts afresh.
+        followedTarget_ = nullptr;
     }
 }
 
@@ -119,10 +138,15 @@ void VirtualCamera::Advance(float deltaTime) {
 
     if (followTarget != nullptr) {
         const Vec3 goal = followTarget->Position() + followOffset;
+        // A new target, or the first frame of following, starts from where the goal is now.
+        const Vec3 previousGoal = followedTarget_ == followTarget ? previousGoal_ : goal;
         for (int axis = 0; axis < 3; ++axis) {
-            position[axis] = Approach(position[axis], goal[axis], damping[axis], deltaTime);
+            position[axis] =
+                Approach(position[axis], previousGoal[axis], goal[axis], damping[axis], deltaTime);
         }
+        previousGoal_ = goal;
     }
+    followedTarget_ = followTarget;
     if (aimTarget != nullptr) {
         const Vec3 look = aimTarget->Position() + trackedObjectOffset - position;
         if (glm::dot(look, look) > 1e-12f) {

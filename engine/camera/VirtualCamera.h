@@ -15,8 +15,10 @@ namespace engine {
 //
 // - Follow: the rig approaches followTarget's world position + followOffset. The offset is in
 //   world space (it does not turn with the target). Damping is per world axis, in seconds: the
-//   remaining distance on an axis shrinks by the factor exp(-dt / damping) each frame, so the
-//   motion does not depend on the frame rate; 0 means rigid.
+//   time in which the remaining distance on that axis falls to 1 %. Each frame it shrinks by
+//   exp(-dt * ln(100) / damping), with the goal's move during the frame taken
+//   as steady, so the motion does not depend on the frame rate; a target moving at speed v is
+//   trailed by v * damping / ln(100) (1.3 units at 6 units/s and damping 1); 0 means rigid.
 // - Aim: with an aimTarget the rig looks at its world position + trackedObjectOffset (rigid);
 //   without one the rig keeps the rotation its transform already has.
 // - Noise: smooth noise of noiseAmplitudeGain * (positionNoise, rotationNoise in degrees) at
@@ -69,6 +71,9 @@ private:
     Vec3 writtenPosition_{0.0f};
     Quat writtenRotation_ = IdentityQuat();
     bool hasWritten_ = false;
+    // Last frame's follow goal and the target it belonged to, for a target that moves mid-frame.
+    Transform* followedTarget_ = nullptr;
+    Vec3 previousGoal_{0.0f};
     bool reportedBadValue_ = false;
 };
 

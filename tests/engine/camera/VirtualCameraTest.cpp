@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/SceneObject.h"
@@ -51,15 +52,68 @@ TEST(VirtualCameraTest, RigidFollowSitsAtTargetPlusWorldOffsetAndSetsLens) {
     EXPECT_FLOAT_EQ(r.camera.fieldOfView, 42.0f);
 }
 
-TEST(VirtualCameraTest, DampingApproachesExponentiallyPerAxisAndConverges) {
+TEST(VirtualCameraTest, DampingIsTheTimeToOnePercentPerAxis) {
     Rig r;
     r.cameraObject.GetTransform().SetPosition({10, 10, 10});
     r.rig.damping = {1.0f, 2.0f, 0.0f};
+    r.Run(30, 1.0 / 60.0);
+    // Half the damping time keeps 10 % of the distance, the whole of it 1 %; 0 is rigid.
+    ExpectNearPoint(r.Position(), {1.0f, std::sqrt(10.0f), 0}, 1e-3f);
+    r.Run(30, 1.0 / 60.0);
+    ExpectNearPoint(r.Position(), {0.1f, 1.0f, 0}, 1e-3f);
     r.Run(60, 1.0 / 60.0);
-    // After one second each axis keeps exp(-t / damping) of its distance; 0 is rigid.
-    ExpectNearPoint(r.Position(), {10 * std::exp(-1.0f), 10 * std::exp(-0.5f), 0}, 1e-3f);
-    r.Run(60 * 30, 1.0 / 60.0);
-    ExpectNearPoint(r.Position(), {0, 0, 0}, 1e-3f);
+    ExpectNearPoint(r.Position(), {0.001f, 0.1f, 0}, 1e-4f);
+}
+
+// The character runs at 6 units/s; the authored damping 1 must keep it near the screen's middle.
+TEST(VirtualCameraTest, SteadyRunIsTrailedBySpeedOverRateAtEveryFrameRate) {
+    constexpr float kSpeed = 6.0f;
+    const float expectedLag = kSpeed * 1.0f / std::log(100.0f);  // about 1.3 units
+    for (const int framesPerSecond : {30, 60, 144, 25}) {
+        SCOPED_TRACE(framesPerSecond);
+        Rig r;
+        r.rig.followOffset = {0, 18, -13};
+        r.rig.damping = {1.0f, 0.5f, 1.0f};
+        r.Run(1, 1.0 / framesPerSecond);
+        const double delta = 1.0 / framesPerSecond;
+        for (int frame = 1; frame <= 4 * framesPerSecond; ++frame) {
+            r.target.SetPosition({0, 0, kSpeed * static_cast<float>(frame * delta)});
+            r.world.Step(delta);
+        }
+        const Vec3 lag = r.target.Position() + r.rig.followOffset - r.Position();
+        ExpectNearPoint(lag, {0, 0, expectedLag}, 2e-3f);
+    }
+}
+
+// A turn of the run: the camera's path through it is the same whatever the frame rate.
+TEST(VirtualCameraTest, MovingTargetIsFollowedAlikeAtDifferentFrameRates) {
+    const auto runAt = [](int framesPerSecond) {
+        Rig r;
+        r.rig.damping = {1.0f, 0.3f, 2.0f};
+        r.target.SetPosition({0, 0, 6});
+        r.cameraObject.GetTransform().SetPosition({0, 0, 6});
+        r.Run(1, 1.0 / framesPerSecond);
+        const double delta = 1.0 / framesPerSecond;
+        std::vector<Vec3> everyTenthSecond;
+        for (int frame = 1; frame <= 3 * framesPerSecond; ++frame) {
+            const float t = static_cast<float>(frame * delta);
+            r.target.SetPosition({6.0f * std::sin(t), t, 6.0f * std::cos(t)});
+            r.world.Step(delta);
+            if (frame % (framesPerSecond / 10) == 0) {
+                everyTenthSecond.push_back(r.Position());
+            }
+        }
+        return everyTenthSecond;
+    };
+    const std::vector<Vec3> reference = runAt(600);
+    for (const int framesPerSecond : {30, 60, 150}) {
+        SCOPED_TRACE(framesPerSecond);
+        const std::vector<Vec3> path = runAt(framesPerSecond);
+        ASSERT_EQ(path.size(), reference.size());
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            ExpectNearPoint(path[i], reference[i], 0.02f);
+        }
+    }
 }
 
 TEST(VirtualCameraTest, DampingIsIndependentOfFrameRate) {
