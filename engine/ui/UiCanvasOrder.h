@@ -23,7 +23,8 @@ class UiCanvasOrder {
 public:
     // Active objects and enabled components only; a disabled canvas hides its whole tree.
     // World-space canvases far to near, then screen-space camera canvases, then overlay ones,
-    // each group by sortingOrder (ties in hierarchy order).
+    // each group by sortingOrder (ties in hierarchy order). sortingOrder never moves a canvas
+    // out of its group: the overlay HUD is on top of every label in the world.
     static std::vector<UiLayer> Collect(const World& world);
 };
 

@@ -11,7 +11,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/services/LogCapture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/uidraw/UiAtlas.h"
 #include "engine/uidraw/UiDrawBuilder.h"
@@ -287,6 +289,57 @@ TEST_F(DrawBuilderTest, WorldLabelsComeFirstFarToNearAndBehindTheCameraAreLeftOu
     const Box box = Bounds(near);
     EXPECT_NEAR((box.lo.x + box.hi.x) * 0.5f, 540.0f, 1.0f);
     EXPECT_NEAR((box.lo.y + box.hi.y) * 0.5f, 960.0f, 1.0f);
+}
+
+// A pay point's label that the camera sees right where the HUD is must never cover it, whatever
+// sortingOrder the label's or the HUD's canvas was authored with: every world-space canvas is
+// drawn first, then camera canvases, then overlays; a press over both reaches the HUD.
+TEST_F(DrawBuilderTest, TheHudIsOnTopOfWorldLabelsWhateverTheirSortingOrder) {
+    struct Orders {
+        int label;
+        int cameraCanvas;
+        int hud;
+    };
+    for (const Orders orders : {Orders{100, 50, -100}, Orders{0, 0, 0}, Orders{-3, 7, 2}}) {
+        SCOPED_TRACE(std::to_string(orders.label) + " " + std::to_string(orders.cameraCanvas) + " " +
+                     std::to_string(orders.hud));
+        World scene;
+        SceneObject& eye = scene.CreateObject("Eye");
+        eye.SetTag(engine::Camera::kMainTag);
+        engine::Camera& camera = eye.AddComponent<engine::Camera>();
+        SceneObject& label = scene.CreateObject("Label");
+        label.GetTransform().SetPosition({0, 0, 5});
+        label.GetTransform().SetLocalScale(Vec3(0.01f));
+        auto& labelCanvas = label.AddComponent<engine::Canvas>();
+        labelCanvas.renderMode = engine::RenderMode::WorldSpace;
+        labelCanvas.sortingOrder = orders.label;
+        SceneObject& aimed = scene.CreateObject("Aimed");
+        auto& aimedCanvas = aimed.AddComponent<engine::Canvas>();
+        aimedCanvas.renderMode = engine::RenderMode::ScreenSpaceCamera;
+        aimedCanvas.worldCamera = &camera;
+        aimedCanvas.sortingOrder = orders.cameraCanvas;
+        SceneObject& hud = scene.CreateObject("Hud");
+        hud.AddComponent<engine::Canvas>().sortingOrder = orders.hud;
+        const auto fill = [&](SceneObject& parent, Vec2 size) -> Image& {
+            SceneObject& object = scene.CreateObject(parent.Name() + "Fill", &parent.GetTransform());
+            object.AddComponent<engine::RectTransform>().sizeDelta = size;
+            return object.AddComponent<Image>();
+        };
+        // The HUD is created before the label in the hierarchy, the draw order must not care.
+        Image& hudFill = fill(hud, {300, 300});
+        Image& aimedFill = fill(aimed, {600, 600});
+        Image& labelFill = fill(label, {400, 200});
+
+        builder.Build(scene, {1080, 1920});
+        const auto& drawn = builder.Elements();
+        ASSERT_EQ(drawn.size(), 3u);
+        EXPECT_EQ(drawn[0].graphic, &labelFill);
+        EXPECT_EQ(drawn[1].graphic, &aimedFill);
+        EXPECT_EQ(drawn[2].graphic, &hudFill);
+        const auto top = engine::EventSystem::For(scene).RaycastTop({540, 960});
+        ASSERT_TRUE(top.has_value());
+        EXPECT_EQ(top->graphic, &hudFill);
+    }
 }
 
 // World labels come in the dozens: their plain rectangles are two triangles, while the HUD keeps
