@@ -18,7 +18,8 @@ std::string ScreenshotRun::AssetsDir() {
 
 std::optional<engine::Picture> ScreenshotRun::Render(const std::string& executable,
                                                      const std::filesystem::path& folder,
-                                                     const std::string& arguments) {
+                                                     const std::string& arguments,
+                                                     const std::filesystem::path& assets) {
     const auto found = engine::CommandRunner::Run("command -v xvfb-run");
     if (found.status != 0) {
         ADD_FAILURE() << "xvfb-run is missing: run tools/install-deps.sh to install xvfb (CI has it)";
@@ -27,9 +28,9 @@ std::optional<engine::Picture> ScreenshotRun::Render(const std::string& executab
     const auto png = folder / "shot.png";
     // Mesa's software renderer may look leaky to a sanitizer it was not built with.
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1080x1920x24\" " +
-                                executable + " --assets " + AssetsDir() + " --seed 5 --data-dir " +
-                                (folder / "run").string() + " --screenshot " + png.string() + " " +
-                                arguments + " 2>&1";
+                                executable + " --assets " + (assets.empty() ? AssetsDir() : assets.string()) +
+                                " --seed 5 --data-dir " + (folder / "run").string() + " --screenshot " +
+                                png.string() + " " + arguments + " 2>&1";
     const auto started = std::chrono::steady_clock::now();
     const auto run = engine::CommandRunner::Run(command);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

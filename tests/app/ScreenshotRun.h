@@ -18,12 +18,13 @@ struct Rgb {
 // The real executable drawing into a 1080x1920 virtual display and writing a PNG.
 class ScreenshotRun {
 public:
-    // `arguments` go to `executable` (stackfort or the samples' one) after the shipped assets,
-    // the seed and a data folder under `folder`; the picture, or nothing with the reason
-    // recorded as a test failure.
+    // `arguments` go to `executable` (stackfort or the samples' one) after the assets (the
+    // shipped ones unless `assets` is given), the seed and a data folder under `folder`; the
+    // picture, or nothing with the reason recorded as a test failure.
     static std::optional<engine::Picture> Render(const std::string& executable,
                                                  const std::filesystem::path& folder,
-                                                 const std::string& arguments);
+                                                 const std::string& arguments,
+                                                 const std::filesystem::path& assets = {});
 
     // The mean colour of a square around a screen point (origin bottom left).
     static Rgb Patch(const engine::Picture& image, engine::Vec2 screen, int radius = 4);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <string>
@@ -54,10 +55,37 @@ protected:
     }
     std::filesystem::path Script() const { return temp.Path() / "script.jsonl"; }
 
-    std::optional<engine::Picture> Shoot(int frame) {
+    std::optional<engine::Picture> Shoot(int frame, const std::filesystem::path& assets = {}) {
         return ScreenshotRun::Render(STACKFORT_EXECUTABLE, temp.Path(),
                                      "--frame-time 0.016666667 --input-script " + Script().string() +
-                                         " --at-frame " + std::to_string(frame));
+                                         " --at-frame " + std::to_string(frame),
+                                     assets);
+    }
+    // The shipped assets with a red world-space label, sorted high, held in front of the game
+    // camera so that it covers the whole view, the HUD's place included.
+    std::filesystem::path AssetsWithAVeilingLabel() {
+        const std::filesystem::path assets = temp.Path() / "assets";
+        std::filesystem::copy(ScreenshotRun::AssetsDir(), assets, std::filesystem::copy_options::recursive);
+        const std::filesystem::path scenePath = assets / "Scenes" / "Game.json";
+        nlohmann::json scene = nlohmann::json::parse(engine::TextFile::Read(scenePath));
+        const nlohmann::json veil = {
+            {"name", "Veil"},
+            {"position", {0, 0, 3}},
+            {"scale", {0.01, 0.01, 0.01}},
+            {"components",
+             {{{"type", "RectTransform"}, {"fields", {{"sizeDelta", {2000, 4000}}}}},
+              {{"type", "Canvas"}, {"fields", {{"renderMode", "WorldSpace"}, {"sortingOrder", 100}}}},
+              {{"type", "Image"}, {"fields", {{"color", "#D02020"}}}}}}};
+        bool placed = false;
+        for (nlohmann::json& object : scene["objects"]) {
+            if (object.value("name", "") == "Main Camera") {
+                object["children"] = nlohmann::json::array({veil});
+                placed = true;
+            }
+        }
+        EXPECT_TRUE(placed) << "no Main Camera in " << scenePath;
+        engine::TextFile::Write(scenePath, scene.dump());
+        return assets;
     }
     // Where the character's shoulders are on screen after `frames` frames of the same run.
     Vec2 CharacterOnScreen(int frames) {
@@ -115,6 +143,21 @@ TEST_F(WindowedGameTest, ThePreStartScreenShowsTheIslandTheHudAndTheCharacter) {
     const Vec2 character = CharacterOnScreen(kPreStartFrame);
     EXPECT_TRUE(IsCharacterBlue(ScreenshotRun::Patch(*picture, character, 3)))
         << character.x << ", " << character.y;
+}
+
+TEST_F(WindowedGameTest, TheHudIsDrawnOverWorldLabels) {
+    const auto picture = Shoot(kPreStartFrame, AssetsWithAVeilingLabel());
+    ASSERT_TRUE(picture);
+    // The label covers the world: red where the HUD leaves the view free.
+    const Rgb veil = ScreenshotRun::Patch(*picture, Vec2(540, 250), 10);
+    EXPECT_GT(veil.r, 0.5f);
+    EXPECT_LT(veil.g, 0.3f);
+    // The HUD over it: the yellow start button, "ISLAND 1", the coin counter's text.
+    const Rgb button = ScreenshotRun::Patch(*picture, Vec2(540, 480), 20);
+    EXPECT_GT(button.g, 0.45f);
+    EXPECT_LT(button.b, 0.3f);
+    EXPECT_GT(ScreenshotRun::BrightPixels(*picture, Vec2(340, 1110), Vec2(740, 1190), 0.85f), 800);
+    EXPECT_GT(ScreenshotRun::BrightPixels(*picture, Vec2(100, 1815), Vec2(280, 1880), 0.7f), 100);
 }
 
 TEST_F(WindowedGameTest, TheWalkingCharacterIsSeenWithTheInRunHudAndTheStick) {
