@@ -176,12 +176,7 @@ int SaveCommands::Migrate() {
     if (defaults == nullptr) {
         return Fail("the default save record (Scriptables/DataBases) cannot be loaded; nothing written");
     }
-    for (std::size_t index = 0; index < SaveGameMembers::kCount; ++index) {
-        if (!present.test(index)) {
-            SaveGameMembers::CopyMember(index, *defaults, *record);
-        }
-    }
-    const std::size_t filled = SaveGameMembers::kCount - present.count();
+    const std::size_t filled = SaveGameMembers::FillAbsent(present, *defaults, *record);
     return Write(migrateOut_,
                  std::to_string(kMemberCount) + " members, " + std::to_string(filled) +
                      " of them from the default record",

@@ -6,6 +6,7 @@
 #include "engine/resources/BuildOrder.h"
 #include "engine/resources/ResourceError.h"
 #include "engine/resources/SceneLoader.h"
+#include "engine/services/BackgroundFileWriter.h"
 #include "engine/services/Log.h"
 
 namespace engine {
@@ -96,6 +97,8 @@ bool SceneManager::LoadPath(const std::string& scenePath, int buildIndex) {
 }
 
 void SceneManager::Activate(SceneData scene, int buildIndex) {
+    // The new scene's components may read files the old one saved: those writes finish first.
+    BackgroundFileWriter::Instance().Drain();
     world_.UnloadScene();
     // Set before adoption, so components created by the new scene see it as active.
     activeIndex_ = buildIndex;

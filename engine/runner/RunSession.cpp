@@ -10,6 +10,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneDump.h"
 #include "engine/resources/SceneManager.h"
+#include "engine/services/BackgroundFileWriter.h"
 #include "engine/services/DataDirectory.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
@@ -25,6 +26,8 @@ RunSession::RunSession(RunOptions options, AppIdentity identity)
 RunSession::~RunSession() {
     physics_.reset();
     world_.reset();
+    // Files handed to the writer (the last save among them) reach the disk before the run ends.
+    BackgroundFileWriter::Instance().Stop();
     if (servicesStarted_ && identity_.stopServices) {
         identity_.stopServices();
     }

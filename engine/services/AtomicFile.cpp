@@ -1,6 +1,7 @@
 #include "engine/services/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 #include <system_error>
 
 #include "engine/services/Log.h"
@@ -24,6 +26,32 @@ std::string ErrnoText(int error) {
 
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+std::string TemporaryPrefix(const std::filesystem::path& path) {
+    return "." + path.filename().string() + ".tmp-";
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The writer's process id of a temporary named "<prefix><pid>-<counter>", or 0 for any other name.
+pid_t TemporaryOwner(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) {
+        return 0;
+    }
+    name.remove_prefix(prefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || !AllDigits(name.substr(0, dash)) ||
+        !AllDigits(name.substr(dash + 1)) || dash > 9) {
+        return 0;
+    }
+    return static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
+}
+
+bool IsOtherLiveProcess(pid_t pid) {
+    return pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
 }
 
 // Returns 0 or the errno of the failure.
@@ -94,9 +122,8 @@ Status AtomicFile::Write(const std::filesystem::path& path, std::span<const std:
                           ec.message());
     }
 
-    const std::filesystem::path temporary =
-        folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(temporaryCounter.fetch_add(1)));
+    const std::filesystem::path temporary = folder / (TemporaryPrefix(path) + std::to_string(::getpid()) +
+                                                      "-" + std::to_string(temporaryCounter.fetch_add(1)));
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         return Unexpected("cannot write " + name + ": cannot create temporary file " + temporary.string() +
@@ -134,6 +161,37 @@ Status AtomicFile::Write(const std::filesystem::path& path, std::span<const std:
 
 Status AtomicFile::Write(const std::filesystem::path& path, std::string_view text) {
     return Write(path, std::as_bytes(std::span(text.data(), text.size())));
+}
+
+Expected<std::vector<std::filesystem::path>> AtomicFile::RemoveLeftTemporaries(
+    const std::filesystem::path& path) {
+    const std::string name = path.string();
+    if (!path.has_filename()) {
+        return Unexpected("cannot clean up after '" + name + "': the path names no file");
+    }
+    const std::string prefix = TemporaryPrefix(path);
+    std::vector<std::filesystem::path> removed;
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(FolderOf(path), ec);
+    if (ec) {
+        if (ec == std::errc::no_such_file_or_directory) {
+            return removed;
+        }
+        return Unexpected("cannot look for temporary files of " + name + ": " + ec.message());
+    }
+    for (const auto& entry : entries) {
+        const std::string entryName = entry.path().filename().string();
+        const pid_t owner = TemporaryOwner(entryName, prefix);
+        if (owner <= 0 || IsOtherLiveProcess(owner) || !entry.is_regular_file(ec)) {
+            continue;
+        }
+        if (::unlink(entry.path().c_str()) != 0) {
+            return Unexpected("cannot remove temporary file " + entry.path().string() + ": " +
+                              ErrnoText(errno));
+        }
+        removed.push_back(entry.path());
+    }
+    return removed;
 }
 
 Expected<std::vector<std::byte>> AtomicFile::ReadAll(const std::filesystem::path& path) {

@@ -19,6 +19,13 @@ public:
     static Status Write(const std::filesystem::path& path, std::span<const std::byte> bytes);
     static Status Write(const std::filesystem::path& path, std::string_view text);
 
+    // Removes the temporary files that Writes of `path` left in its folder when their process was
+    // killed mid-write, recognised by name, and returns their paths. A temporary of another
+    // process that is still running is kept; call it while this process writes no `path`.
+    // Nothing else in the folder is touched.
+    static Expected<std::vector<std::filesystem::path>> RemoveLeftTemporaries(
+        const std::filesystem::path& path);
+
     static Expected<std::vector<std::byte>> ReadAll(const std::filesystem::path& path);
 
     // Renames a file that cannot be used to "<name>.<reason>-<YYYYmmdd-HHMMSS>" (then "-1",

@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/resources/Resources.h"
 #include "engine/services/AtomicFile.h"
+#include "engine/services/BackgroundFileWriter.h"
 #include "engine/services/DataDirectory.h"
 #include "engine/services/Log.h"
 #include "game/core/DataBases.h"
@@ -32,12 +33,17 @@ std::vector<std::uint8_t>& SaveBuffer() {
     return buffer;
 }
 
+struct StoredRecord {
+    SaveGameData record;
+    SaveGameMembers::Present present;
+};
+
 struct SaveFileProblem {
     std::string message;
     // Why a file that is there cannot be used, for its name when it is moved aside.
     std::string reason;
 };
-using SaveFileRead = engine::Expected<SaveGameData, SaveFileProblem>;
+using SaveFileRead = engine::Expected<StoredRecord, SaveFileProblem>;
 
 bool IsThere(const fs::path& path) {
     std::error_code ec;
@@ -55,20 +61,46 @@ SaveFileRead ReadSaveFile(const fs::path& path) {
     if (!bytes) {
         return SaveFileProblem{bytes.GetError(), IsThere(path) ? "unreadable" : ""};
     }
-    auto record = SaveGameCodec::Decode(std::span(*bytes));
+    SaveGameMembers::Present present;
+    auto record = SaveGameCodec::Decode(std::span(*bytes), &present);
     if (!record) {
         return SaveFileProblem{path.string() + " is " + record.GetError().message, "damaged"};
     }
-    return std::move(*record);
+    return StoredRecord{std::move(*record), present};
 }
 
-void SetAside(const fs::path& path, const std::string& reason) {
+bool SetAside(const fs::path& path, const std::string& reason, const std::string& what) {
     const auto kept = engine::AtomicFile::MoveAside(path, reason);
     if (!kept) {
-        engine::Log::Error("could not keep the bad save file aside: " + kept.GetError());
-    } else {
-        engine::Log::Warning("kept the bad save file as " + kept->string());
+        engine::Log::Error("could not keep the " + what + " aside: " + kept.GetError());
+        return false;
     }
+    engine::Log::Warning("kept the " + what + " as " + kept->string());
+    return true;
+}
+
+// Temporary files of saves that were killed mid-write; none of this process's is in flight.
+void RemoveLeftTemporaries(const fs::path& path) {
+    const auto removed = engine::AtomicFile::RemoveLeftTemporaries(path);
+    if (!removed) {
+        engine::Log::Warning(removed.GetError());
+        return;
+    }
+    for (const fs::path& file : *removed) {
+        engine::Log::Info("removed " + file.string() + ", left by a save that was cut short");
+    }
+}
+
+// Settings that say "first launch" beside an existing save file were lost or damaged: the file
+// is the player's game, so it is kept aside rather than written over. False when it cannot be
+// moved: then it is loaded as the save it is.
+bool KeepSaveWithoutSettings(const fs::path& path) {
+    if (!IsThere(path)) {
+        return true;
+    }
+    engine::Log::Warning("the settings say this is a first launch, but " + path.string() +
+                         " exists; keeping it aside before a new game is written");
+    return SetAside(path, "without-settings", "earlier save file");
 }
 }  // namespace
 
@@ -92,22 +124,29 @@ const SaveGameData* DataController::DefaultRecord() {
 void DataController::Save() {
     auto& buffer = SaveBuffer();
     SaveGameCodec::EncodeTo(gameData, buffer);
-    if (const engine::Status written =
-            engine::AtomicFile::Write(SavePath(), std::as_bytes(std::span(buffer)));
-        !written) {
-        engine::Log::Error("the game was not saved (its progress is kept in memory): " + written.GetError());
-    }
+    // The disk's part (two syncs) runs on the writer thread; a newer save drops an older one
+    // still waiting, so the file always ends as the newest record.
+    engine::BackgroundFileWriter::Instance().Write(
+        SavePath(), buffer, "the game was not saved (its progress is kept in memory): ");
+}
+
+void DataController::WaitForSaves() {
+    engine::BackgroundFileWriter::Instance().Drain();
 }
 
 void DataController::Load() {
+    const fs::path path = SavePath();
+    // A reload of the first scene loads again: the file must first hold the last save.
+    WaitForSaves();
+    RemoveLeftTemporaries(path);
     bool created = false;
-    if (GameManager::FirstTimeLoad() == 0) {
+    if (GameManager::FirstTimeLoad() == 0 && KeepSaveWithoutSettings(path)) {
         if (!CreateFromDefault()) {
             return;
         }
+        WaitForSaves();
         created = true;
     }
-    const fs::path path = SavePath();
     SaveFileRead read = ReadSaveFile(path);
     if (!read && created) {
         // The new file did not reach the disk (its save logged why); the new game is in memory.
@@ -118,19 +157,24 @@ void DataController::Load() {
         engine::Log::Error("cannot load the save file: " + read.GetError().message +
                            "; starting as a first launch");
         if (!read.GetError().reason.empty()) {
-            SetAside(path, read.GetError().reason);
+            SetAside(path, read.GetError().reason, "bad save file");
         }
         if (!CreateFromDefault()) {
             return;
         }
+        WaitForSaves();
         read = ReadSaveFile(path);
         if (!read) {
             engine::Log::Error("cannot read back the new save file: " + read.GetError().message);
             return;
         }
     }
-    gameData = std::move(*read);
-    if (GameManager::FieldCount() < kMemberCount && CompleteFromDefault()) {
+    gameData = std::move(read->record);
+    if (GameManager::FirstTimeLoad() == 0) {
+        // Kept because it could not be moved aside: from now on it is the player's save.
+        GameManager::SetFirstTimeLoad(1);
+    }
+    if (SyncNewData(read->present)) {
         engine::Log::Info("S A ");
     }
 }
@@ -139,8 +183,15 @@ void DataController::FirstTimeLoad() {
     CreateFromDefault();
 }
 
-void DataController::SyncNewData() {
-    CompleteFromDefault();
+bool DataController::SyncNewData(const SaveGameMembers::Present& stored) {
+    if (stored.all()) {
+        // Settings that lost the count say nothing about the file, which holds every member.
+        if (GameManager::FieldCount() != kMemberCount) {
+            GameManager::SetFieldCount(kMemberCount);
+        }
+        return false;
+    }
+    return CompleteFromDefault(stored);
 }
 
 bool DataController::CreateFromDefault() {
@@ -160,7 +211,7 @@ bool DataController::CreateFromDefault() {
     return true;
 }
 
-bool DataController::CompleteFromDefault() {
+bool DataController::CompleteFromDefault(const SaveGameMembers::Present& stored) {
     const SaveGameData* defaults = DefaultRecord();
     if (defaults == nullptr) {
         engine::Log::Error("cannot fill the members the save file lacks without the default save record; " +
@@ -168,12 +219,9 @@ bool DataController::CompleteFromDefault() {
         engine::Application::Quit(1);
         return false;
     }
-    // The members the stored file holds keep their values; the newer ones start from the default.
-    const std::int32_t stored = std::clamp(GameManager::FieldCount(), 0, kMemberCount);
+    // The members the stored file holds keep their values, whatever the settings count says.
     GameManager::SetFieldCount(kMemberCount);
-    for (auto index = static_cast<std::size_t>(stored); index < SaveGameMembers::kCount; ++index) {
-        SaveGameMembers::CopyMember(index, *defaults, gameData);
-    }
+    SaveGameMembers::FillAbsent(stored, *defaults, gameData);
     Save();
     return true;
 }

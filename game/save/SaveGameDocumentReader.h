@@ -1,6 +1,4 @@
 #pragma once
-#include <bitset>
-
 #include "engine/nrbf/Document.h"
 #include "engine/nrbf/Result.h"
 #include "game/save/SaveGameMembers.h"
@@ -13,7 +11,7 @@ namespace stackfort {
 // Lists give their first _size items. Members that refer to one list share it, as in the stream.
 class SaveGameDocumentReader {
 public:
-    using Present = std::bitset<SaveGameMembers::kCount>;
+    using Present = SaveGameMembers::Present;
     // `present`, when given, gets the members the stream holds, by member number.
     static engine::nrbf::Result<SaveGameData> Read(const engine::nrbf::Document& document,
                                                    Present* present = nullptr);

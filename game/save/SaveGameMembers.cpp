@@ -155,6 +155,15 @@ void SaveGameMembers::CopyMember(std::size_t index, const SaveGameData& from, Sa
         All().at(index).pointer);
 }
 
+std::size_t SaveGameMembers::FillAbsent(const Present& present, const SaveGameData& from, SaveGameData& to) {
+    for (std::size_t i = 0; i < kCount; ++i) {
+        if (!present.test(i)) {
+            CopyMember(i, from, to);
+        }
+    }
+    return kCount - present.count();
+}
+
 SaveGameData SaveGameMembers::DeepCopy(const SaveGameData& source) {
     SaveGameData copy;
     for (std::size_t i = 0; i < kCount; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -36,12 +37,17 @@ public:
     };
 
     static constexpr std::size_t kCount = 48;
+    // Which members a stored record holds, by member number.
+    using Present = std::bitset<kCount>;
     static const std::array<Member, kCount>& All();
     static std::optional<std::size_t> IndexOf(std::string_view name);
     static std::string_view KindName(Kind kind);
 
     // Copies member `index` of `from` into `to`; lists are copied, never shared.
     static void CopyMember(std::size_t index, const SaveGameData& from, SaveGameData& to);
+    // Copies into `to` every member `present` lacks, from `from`; returns how many. What
+    // migrating a stored record means, for the boot and the command line alike.
+    static std::size_t FillAbsent(const Present& present, const SaveGameData& from, SaveGameData& to);
     // A record whose lists are copies of `source`'s.
     static SaveGameData DeepCopy(const SaveGameData& source);
     // Whether two records hold the same values (lists compared by content, null only equal to null).

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -172,6 +174,65 @@ TEST(AtomicFileTest, MoveAsideOfMissingFileFailsNamingIt) {
     const std::string& error = moved.GetError();
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(AtomicFileTest, RemovesOnlyTheTemporariesOfKilledWritesOfThatFile) {
+    TempDirectory dir;
+    const auto file = dir.Path() / "savedGame.bin";
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(::getppid());
+    const std::string own = std::to_string(::getpid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {".savedGame.bin.tmp-" + ended + "-0", true},
+        {".savedGame.bin.tmp-" + ended + "-17", true},
+        {".savedGame.bin.tmp-" + own + "-3", true},
+        {".savedGame.bin.tmp-" + running + "-1", false},  // another writer may be at work
+        {".settings.json.tmp-" + ended + "-0", false},    // another file's
+        {"savedGame.bin.tmp-" + ended + "-0", false},
+        {".savedGame.bin.tmp-" + ended, false},
+        {".savedGame.bin.tmp-" + ended + "-x", false},
+        {".savedGame.bin.tmp--0", false},
+        {"savedGame.bin", false},
+        {"savedGame.bin.damaged-20260101-000000", false},
+    };
+    for (const Case& c : cases) {
+        TextFile::Write(dir.Path() / c.name, "x");
+    }
+
+    const auto removed = AtomicFile::RemoveLeftTemporaries(file);
+
+    ASSERT_TRUE(removed) << removed.GetError();
+    std::vector<std::string> kept;
+    std::vector<std::string> removedNames;
+    for (const Case& c : cases) {
+        (c.removed ? removedNames : kept).push_back(c.name);
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(NamesIn(dir.Path()), kept);
+    std::vector<std::string> reported;
+    for (const auto& path : *removed) {
+        reported.push_back(path.filename().string());
+    }
+    std::sort(reported.begin(), reported.end());
+    std::sort(removedNames.begin(), removedNames.end());
+    EXPECT_EQ(reported, removedNames);
+    const auto inMissingFolder = AtomicFile::RemoveLeftTemporaries(dir.Path() / "none" / "savedGame.bin");
+    ASSERT_TRUE(inMissingFolder) << inMissingFolder.GetError();
+    EXPECT_TRUE(inMissingFolder->empty());
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -101,6 +103,82 @@ TEST_F(DataControllerTest, MigratesAFirstReleaseFileAndKeepsWhatItHeld) {
     live.brokenPartPositions->push_back({1, 2, 3});
     EXPECT_EQ(*Defaults().turretCosts5, defaultPrices);
     EXPECT_EQ(Defaults().brokenPartPositions->size(), live.brokenPartPositions->size() - 1);
+}
+
+TEST_F(DataControllerTest, MigrationFillsOnlyTheMembersTheFileLacksWhateverTheCountSays) {
+    const SaveGameData stored = TestRecords::Varied(33);
+    const std::vector<std::uint8_t> full = SaveGameCodec::Encode(stored);
+    struct Case {
+        std::string name;
+        std::vector<std::uint8_t> file;
+        std::int32_t fieldCount;
+        std::size_t membersHeld;
+    };
+    const std::vector<Case> cases = {
+        {"count lost, every member stored", full, 26, SaveGameMembers::kCount},
+        {"count too low, every member stored", full, 40, SaveGameMembers::kCount},
+        {"count says all, first release stored", FirstReleaseFile(stored), 48, kFirstReleaseMembers},
+        {"count too high for a first release", FirstReleaseFile(stored), 30, kFirstReleaseMembers},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        StoredPlayer(c.file, c.fieldCount);
+        const FileIdentity before = FileIdentity::Of(SaveFile());
+
+        DataController::Load();
+
+        for (std::size_t i = 0; i < SaveGameMembers::kCount; ++i) {
+            SaveGameData expected;
+            SaveGameMembers::CopyMember(i, i < c.membersHeld ? stored : Defaults(), expected);
+            SaveGameData actual;
+            SaveGameMembers::CopyMember(i, DataController::gameData, actual);
+            EXPECT_TRUE(SaveGameMembers::Equal(actual, expected)) << SaveGameMembers::All()[i].name;
+        }
+        EXPECT_EQ(GameManager::FieldCount(), 48);
+        const bool migrated = c.membersHeld < SaveGameMembers::kCount;
+        EXPECT_EQ(LoggedMigration(), migrated);
+        EXPECT_EQ(FileIdentity::Of(SaveFile()) != before, migrated) << "rewritten exactly when filled";
+        EXPECT_TRUE(SaveGameMembers::Equal(FileRecord(), DataController::gameData));
+    }
+}
+
+TEST_F(DataControllerTest, ASaveFileWithoutItsSettingsIsKeptAsideBeforeANewGame) {
+    const std::vector<std::uint8_t> stored = SaveGameCodec::Encode(TestRecords::Varied(12));
+    WriteSaveFile(stored);
+    GameManager::WriteMissingDefaults();  // a lost settings file: "firstTimeLoad" 0
+
+    DataController::Load();
+
+    const std::vector<std::string> files = DataFiles();
+    ASSERT_EQ(files.size(), 2U);
+    EXPECT_TRUE(files[1].starts_with("savedGame.bin.without-settings-")) << files[1];
+    std::ifstream in(DataDir() / files[1], std::ios::binary);
+    EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}), stored);
+    EXPECT_TRUE(LogLines().Contains(LogLevel::Warning, SaveFile().string()));
+    EXPECT_TRUE(LogLines().Contains(LogLevel::Warning, files[1]));
+    EXPECT_TRUE(SaveGameMembers::Equal(FileRecord(), Defaults()));
+    EXPECT_EQ(GameManager::FirstTimeLoad(), 1);
+    EXPECT_EQ(GameManager::FieldCount(), 48);
+}
+
+TEST_F(DataControllerTest, LoadRemovesTheTemporariesOfASaveThatWasKilled) {
+    StoredPlayer(SaveGameCodec::Encode(TestRecords::Varied(5)), 48);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    const std::string left = ".savedGame.bin.tmp-" + std::to_string(child) + "-4";
+    std::ofstream(DataDir() / left) << "half a save";
+    std::ofstream(DataDir() / "notes.txt") << "the player's own";
+
+    DataController::Load();
+
+    EXPECT_EQ(DataFiles(), (std::vector<std::string>{"notes.txt", "savedGame.bin"}));
+    EXPECT_TRUE(LogLines().Contains(LogLevel::Info, left));
+    EXPECT_TRUE(SaveGameMembers::Equal(DataController::gameData, TestRecords::Varied(5)));
 }
 
 TEST_F(DataControllerTest, ALaterLoadReadsTheFileAndWritesNothing) {
@@ -214,6 +292,7 @@ TEST_F(DataControllerTest, ASaveThatFailsPartWayLeavesTheOldFileAndKeepsTheRecor
     {
         engine::ScopedFileSizeLimit limit(before.size() / 2);
         DataController::Save();
+        DataController::WaitForSaves();
     }
     EXPECT_EQ(ReadSaveFile(), before);
     EXPECT_EQ(DataFiles(), std::vector<std::string>{"savedGame.bin"}) << "a temporary file was left behind";

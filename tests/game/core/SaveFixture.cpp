@@ -31,6 +31,7 @@ void SaveFixture::SetUp() {
 }
 
 void SaveFixture::TearDown() {
+    DataController::WaitForSaves();
     log.reset();
     engine::SettingsStore::SetCurrent(nullptr);
     settings.reset();
@@ -40,6 +41,8 @@ void SaveFixture::TearDown() {
 }
 
 fs::path SaveFixture::SaveFile() const {
+    // Whoever looks at the file sees it after every save made so far.
+    DataController::WaitForSaves();
     return dataDir / "savedGame.bin";
 }
 
@@ -52,11 +55,13 @@ const SaveGameData& SaveFixture::Defaults() const {
 }
 
 std::vector<std::uint8_t> SaveFixture::ReadSaveFile() const {
+    DataController::WaitForSaves();
     std::ifstream in(SaveFile(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void SaveFixture::WriteSaveFile(const std::vector<std::uint8_t>& bytes) const {
+    DataController::WaitForSaves();
     fs::create_directories(dataDir);
     std::ofstream out(SaveFile(), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -68,6 +73,7 @@ void SaveFixture::UseEmptyAssetFolder() {
 }
 
 std::vector<std::string> SaveFixture::DataFiles() const {
+    DataController::WaitForSaves();
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dataDir, ec)) {

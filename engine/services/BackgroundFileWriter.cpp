@@ -1,0 +1,113 @@
+#include "engine/services/BackgroundFileWriter.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/services/AtomicFile.h"
+#include "engine/services/Log.h"
+#include "engine/services/ProcessState.h"
+
+namespace engine {
+
+namespace {
+// Each test starts with no writes in flight and no thread of an earlier test.
+const bool writerResets = ProcessState::AddReset([] { BackgroundFileWriter::Instance().Stop(); });
+}  // namespace
+
+BackgroundFileWriter& BackgroundFileWriter::Instance() {
+    static BackgroundFileWriter writer;
+    return writer;
+}
+
+BackgroundFileWriter::~BackgroundFileWriter() {
+    Stop();
+}
+
+void BackgroundFileWriter::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                 std::string failurePrefix) {
+    std::lock_guard lock(mutex_);
+    auto slot = std::find_if(slots_.begin(), slots_.end(), [&](const Pending& p) { return p.path == path; });
+    if (slot == slots_.end()) {
+        slots_.push_back(Pending{path, {}, {}, false});
+        slot = slots_.end() - 1;
+    }
+    if (slot->waiting) {
+        ++dropped_;
+    }
+    slot->bytes.assign(bytes.begin(), bytes.end());
+    slot->failurePrefix = std::move(failurePrefix);
+    slot->waiting = true;
+    if (!thread_.joinable()) {
+        stopping_ = false;
+        thread_ = std::thread([this] { Loop(); });
+    }
+    wake_.notify_one();
+}
+
+void BackgroundFileWriter::Drain() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] {
+        return !writing_ &&
+               std::none_of(slots_.begin(), slots_.end(), [](const Pending& p) { return p.waiting; });
+    });
+}
+
+void BackgroundFileWriter::Stop() {
+    {
+        std::unique_lock lock(mutex_);
+        if (!thread_.joinable()) {
+            return;
+        }
+        stopping_ = true;
+        wake_.notify_one();
+    }
+    // The loop writes everything waiting before it ends.
+    thread_.join();
+    std::lock_guard lock(mutex_);
+    thread_ = std::thread();
+    slots_.clear();
+}
+
+std::uint64_t BackgroundFileWriter::WrittenCount() const {
+    std::lock_guard lock(mutex_);
+    return written_;
+}
+
+std::uint64_t BackgroundFileWriter::DroppedCount() const {
+    std::lock_guard lock(mutex_);
+    return dropped_;
+}
+
+void BackgroundFileWriter::Loop() {
+    std::filesystem::path path;
+    std::vector<std::uint8_t> bytes;
+    std::string failurePrefix;
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] {
+            return stopping_ ||
+                   std::any_of(slots_.begin(), slots_.end(), [](const Pending& p) { return p.waiting; });
+        });
+        auto slot = std::find_if(slots_.begin(), slots_.end(), [](const Pending& p) { return p.waiting; });
+        if (slot == slots_.end()) {
+            return;  // stopping, and nothing left to write
+        }
+        // Swapped, so that the slot keeps a buffer for the next Write and nothing is copied here.
+        path = slot->path;
+        bytes.swap(slot->bytes);
+        failurePrefix = slot->failurePrefix;
+        slot->waiting = false;
+        writing_ = true;
+        lock.unlock();
+        const Status done = AtomicFile::Write(path, std::as_bytes(std::span(bytes)));
+        if (!done) {
+            Log::Error(failurePrefix + done.GetError());
+        }
+        lock.lock();
+        writing_ = false;
+        ++written_;
+        idle_.notify_all();
+    }
+}
+
+}  // namespace engine
