@@ -1,10 +1,11 @@
-// The game's save file on its default record: a whole Save (serialize, then replace the file
-// atomically), a whole Load, and serialization alone, next to the platform's BinaryFormatter
-// serializing the same record (measured once by the Mono interop program when it is built).
-// Run with the default options; medians over repetitions are reported.
+// The game's save file on its default record: the caller's share of Save (serialize, hand the
+// bytes to the writer thread) beside the whole save done synchronously, a whole Load, and serialization
+// alone, next to the platform's BinaryFormatter serializing the same record (measured once by the Mono
+// interop program when it is built). Run with the default options; medians over repetitions are reported.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/resources/Resources.h"
+#include "engine/services/AtomicFile.h"
 #include "engine/services/DataDirectory.h"
 #include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
@@ -144,24 +146,83 @@ void BM_SaveSerializeNewBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveSerializeNewBuffer)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
-// The game's Save: serialize, write a temporary file, sync it, rename it over the old one,
-// sync the folder. Arg 0: the system's temporary folder (a disk); 1: /dev/shm (memory),
-// where a sync costs nothing, which shows how much of the time the disk takes.
-void BM_Save(benchmark::State& state) {
-    const fs::path parent = state.range(0) == 0 ? fs::temp_directory_path() : fs::path("/dev/shm");
+fs::path BenchFolder(benchmark::State& state, std::int64_t arg) {
+    const fs::path parent = arg == 0 ? fs::temp_directory_path() : fs::path("/dev/shm");
     std::error_code ec;
     if (!fs::is_directory(parent, ec)) {
         state.SkipWithError("no such folder");
-        return;
+        return {};
     }
     BenchDataDir(parent);
     DataController::gameData = stackfort::SaveGameMembers::DeepCopy(DefaultRecord());
-    for (auto _ : state) {
-        DataController::Save();
-    }
     state.SetLabel(parent.string());
+    return parent;
 }
-BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->UseRealTime();
+
+double MedianMicroseconds(std::vector<double>& samples) {
+    if (samples.empty()) {
+        return 0.0;
+    }
+    const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+    std::nth_element(samples.begin(), middle, samples.end());
+    return *middle;
+}
+
+// The yardstick: the whole save on the caller's thread, as the command line still does it:
+// serialize, write a temporary file, sync it, rename it over the old one, sync the folder.
+// Arg 0: the system's temporary folder (a disk); 1: /dev/shm (memory), where a sync costs
+// nothing, which shows how much of the time the disk takes.
+void BM_SaveSynchronous(benchmark::State& state) {
+    if (BenchFolder(state, state.range(0)).empty()) {
+        return;
+    }
+    std::vector<std::uint8_t> buffer;
+    for (auto _ : state) {
+        SaveGameCodec::EncodeTo(DataController::gameData, buffer);
+        if (!engine::AtomicFile::Write(DataController::SavePath(), std::as_bytes(std::span(buffer)))) {
+            state.SkipWithError("the save was not written");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_SaveSynchronous)
+    ->Arg(0)
+    ->Arg(1)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+
+// The game's Save as its caller sees it: serialize and hand the bytes to the writer thread.
+// Arg 0/1: the folder as above. Arg 2: 0 = each save waits for the writer to finish the one
+// before, untimed (saves 50 ms apart, as after every bill paid); 1 = saves back to back, the
+// writer busy and dropping older records all along. `median_us` is the median of every call.
+void BM_SaveMainThread(benchmark::State& state) {
+    if (BenchFolder(state, state.range(0)).empty()) {
+        return;
+    }
+    const bool backToBack = state.range(1) != 0;
+    std::vector<double> samples;
+    samples.reserve(1 << 16);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        DataController::Save();
+        const auto took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        if (samples.size() < samples.capacity()) {
+            samples.push_back(std::chrono::duration<double, std::micro>(took).count());
+        }
+        if (!backToBack) {
+            DataController::WaitForSaves();
+        }
+    }
+    DataController::WaitForSaves();
+    state.counters["median_us"] = MedianMicroseconds(samples);
+}
+BENCHMARK(BM_SaveMainThread)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime();
 
 void BM_Load(benchmark::State& state) {
     BenchDataDir(fs::temp_directory_path());

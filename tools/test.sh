@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Stackfort and runs the whole test suite twice: an optimised build, then a build under
 # AddressSanitizer and UndefinedBehaviorSanitizer. Last, ThreadSanitizer checks the code that runs
-# off the main thread (the analytics writer, scenes loaded in the background, the services they
-# share) in a build of only those tests. Each build has a folder of its own under build/.
+# off the main thread (the analytics writer, the save file's writer, scenes loaded in the
+# background, the services they share) in a build of only those tests. Each build has a folder of its own under build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh test
