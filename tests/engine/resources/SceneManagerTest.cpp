@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
 #include "engine/resources/SceneManager.h"
+#include "engine/services/BackgroundFileWriter.h"
 #include "engine/services/LogCapture.h"
 #include "tests/engine/resources/ResourceTest.h"
+#include "tests/support/TempDirectory.h"
 
 using engine::SceneLoadOperation;
 using engine::SceneManager;
@@ -82,6 +88,22 @@ TEST_F(SceneManagerTest, LoadKeepsSurvivorsAndReplacesTheRest) {
     EXPECT_NE(world.Find("Level2"), level2);
     EXPECT_EQ(world.Find("Boot"), boot);
     EXPECT_EQ(scenes.ActiveSceneIndex(), 1);
+}
+
+TEST_F(SceneManagerTest, TheNextSceneStartsOnlyOnceTheFilesHandedToTheWriterAreWritten) {
+    engine::TempDirectory dir;
+    World world;
+    SceneManager& scenes = SceneManager::Of(world);
+    ASSERT_TRUE(scenes.LoadScene(0));
+    // Big enough that writing and syncing it takes far longer than a scene load.
+    const std::vector<std::uint8_t> bytes(std::size_t{32} << 20, 7);
+    const auto file = dir.Path() / "savedGame.bin";
+    engine::BackgroundFileWriter::Instance().Write(file, bytes);
+
+    ASSERT_TRUE(scenes.ReloadActive());
+
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::file_size(file, ec), bytes.size()) << ec.message();
 }
 
 TEST_F(SceneManagerTest, LoadDuringAFrameHappensAtItsEnd) {
