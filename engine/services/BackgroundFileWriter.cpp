@@ -24,24 +24,30 @@ BackgroundFileWriter::~BackgroundFileWriter() {
 }
 
 void BackgroundFileWriter::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                                 std::string failurePrefix) {
-    std::lock_guard lock(mutex_);
+                                 std::string_view failurePrefix) {
+    std::unique_lock lock(mutex_);
     auto slot = std::find_if(slots_.begin(), slots_.end(), [&](const Pending& p) { return p.path == path; });
     if (slot == slots_.end()) {
         slots_.push_back(Pending{path, {}, {}, false});
         slot = slots_.end() - 1;
     }
+    // A busy writer looks for more before it sleeps, and one already told need not be again.
+    const bool wake = !writing_ && !slot->waiting;
     if (slot->waiting) {
         ++dropped_;
     }
     slot->bytes.assign(bytes.begin(), bytes.end());
-    slot->failurePrefix = std::move(failurePrefix);
+    slot->failurePrefix.assign(failurePrefix);
     slot->waiting = true;
     if (!thread_.joinable()) {
         stopping_ = false;
         thread_ = std::thread([this] { Loop(); });
     }
-    wake_.notify_one();
+    lock.unlock();
+    // After unlocking, so that the woken writer does not block at once on the lock.
+    if (wake) {
+        wake_.notify_one();
+    }
 }
 
 void BackgroundFileWriter::Drain() {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -32,13 +33,13 @@ public:
     // Queues `bytes` as the next contents of `path`, in place of any still waiting for it.
     // `failurePrefix` begins the logged error when the write fails.
     void Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-               std::string failurePrefix = "");
+               std::string_view failurePrefix = {});
     // Returns once everything queued before the call is on disk (or has failed and been logged).
     void Drain();
     // Drains, then ends the thread; a later Write starts a new one.
     void Stop();
 
-    // The writes done and the queued contents dropped for a newer one, since start-up.
+    // The writes tried (done or failed) and the queued contents dropped for a newer one.
     std::uint64_t WrittenCount() const;
     std::uint64_t DroppedCount() const;
 
