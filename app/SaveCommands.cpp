@@ -10,6 +10,7 @@
 #include "game/core/DataController.h"
 #include "game/core/GameManager.h"
 #include "game/save/SaveGameCodec.h"
+#include "game/save/SaveGameFile.h"
 #include "game/save/SaveGameJson.h"
 
 namespace stackfort {
@@ -20,17 +21,12 @@ namespace fs = std::filesystem;
 constexpr auto kMemberCount = static_cast<std::int32_t>(SaveGameMembers::kCount);
 
 // The record in a save file, or the reason (which names the file).
-engine::Expected<SaveGameData> ReadRecord(const std::string& file,
-                                          SaveGameCodec::Present* present = nullptr) {
-    const auto bytes = engine::AtomicFile::ReadAll(file);
-    if (!bytes) {
-        return engine::Unexpected(bytes.GetError());
+engine::Expected<StoredRecord> ReadRecord(const std::string& file) {
+    auto read = SaveGameFile::Read(file);
+    if (!read) {
+        return engine::Unexpected(read.GetError().message);
     }
-    auto record = SaveGameCodec::Decode(std::span(*bytes), present);
-    if (!record) {
-        return engine::Unexpected(file + " is " + record.GetError().message);
-    }
-    return std::move(*record);
+    return std::move(*read);
 }
 
 bool IsPlayersSave(const std::string& file) {
@@ -128,11 +124,11 @@ bool SaveCommands::Write(const std::string& file, const std::string& what, const
 
 int SaveCommands::Dump() {
     const std::string file = dumpFile_.empty() ? DataController::SavePath().string() : dumpFile_;
-    const auto record = ReadRecord(file);
-    if (!record) {
-        return Fail(record.GetError());
+    const auto stored = ReadRecord(file);
+    if (!stored) {
+        return Fail(stored.GetError());
     }
-    out_ << SaveGameJson::ToJson(*record).dump(2) << "\n";
+    out_ << SaveGameJson::ToJson(stored->record).dump(2) << "\n";
     return 0;
 }
 
@@ -157,30 +153,29 @@ int SaveCommands::Load() {
 }
 
 int SaveCommands::Check() {
-    SaveGameCodec::Present present;
-    if (const auto record = ReadRecord(checkFile_, &present); !record) {
-        return Fail(record.GetError());
+    const auto stored = ReadRecord(checkFile_);
+    if (!stored) {
+        return Fail(stored.GetError());
     }
-    out_ << checkFile_ << ": a save record holding " << present.count() << " of the " << kMemberCount
+    out_ << checkFile_ << ": a save record holding " << stored->present.count() << " of the " << kMemberCount
          << " members\n";
     return 0;
 }
 
 int SaveCommands::Migrate() {
-    SaveGameCodec::Present present;
-    auto record = ReadRecord(migrateIn_, &present);
-    if (!record) {
-        return Fail(record.GetError());
+    auto stored = ReadRecord(migrateIn_);
+    if (!stored) {
+        return Fail(stored.GetError());
     }
     const SaveGameData* defaults = DataController::DefaultRecord();
     if (defaults == nullptr) {
         return Fail("the default save record (Scriptables/DataBases) cannot be loaded; nothing written");
     }
-    const std::size_t filled = SaveGameMembers::FillAbsent(present, *defaults, *record);
+    const std::size_t filled = SaveGameMembers::FillAbsent(stored->present, *defaults, stored->record);
     return Write(migrateOut_,
                  std::to_string(kMemberCount) + " members, " + std::to_string(filled) +
                      " of them from the default record",
-                 *record)
+                 stored->record)
                ? 0
                : 1;
 }

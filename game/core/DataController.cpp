@@ -15,6 +15,7 @@
 #include "game/core/DataBases.h"
 #include "game/core/GameManager.h"
 #include "game/save/SaveGameCodec.h"
+#include "game/save/SaveGameFile.h"
 
 namespace stackfort {
 
@@ -24,50 +25,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr auto kMemberCount = static_cast<std::int32_t>(SaveGameMembers::kCount);
-// A save record is a few kilobytes; anything this big is not one, and is not read into memory.
-constexpr std::uintmax_t kLargestSaveFile = std::uintmax_t{16} << 20;
-
 // Kept between saves, so that a save after every bill paid allocates nothing.
 std::vector<std::uint8_t>& SaveBuffer() {
     static std::vector<std::uint8_t> buffer;
     return buffer;
 }
 
-struct StoredRecord {
-    SaveGameData record;
-    SaveGameMembers::Present present;
-};
-
-struct SaveFileProblem {
-    std::string message;
-    // Why a file that is there cannot be used, for its name when it is moved aside.
-    std::string reason;
-};
 using SaveFileRead = engine::Expected<StoredRecord, SaveFileProblem>;
-
-bool IsThere(const fs::path& path) {
-    std::error_code ec;
-    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
-}
-
-SaveFileRead ReadSaveFile(const fs::path& path) {
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (!ec && size > kLargestSaveFile) {
-        return SaveFileProblem{
-            path.string() + " is " + std::to_string(size) + " bytes, far more than a save record", "damaged"};
-    }
-    const auto bytes = engine::AtomicFile::ReadAll(path);
-    if (!bytes) {
-        return SaveFileProblem{bytes.GetError(), IsThere(path) ? "unreadable" : ""};
-    }
-    SaveGameMembers::Present present;
-    auto record = SaveGameCodec::Decode(std::span(*bytes), &present);
-    if (!record) {
-        return SaveFileProblem{path.string() + " is " + record.GetError().message, "damaged"};
-    }
-    return StoredRecord{std::move(*record), present};
-}
 
 bool SetAside(const fs::path& path, const std::string& reason, const std::string& what) {
     const auto kept = engine::AtomicFile::MoveAside(path, reason);
@@ -95,7 +59,7 @@ void RemoveLeftTemporaries(const fs::path& path) {
 // is the player's game, so it is kept aside rather than written over. False when it cannot be
 // moved: then it is loaded as the save it is.
 bool KeepSaveWithoutSettings(const fs::path& path) {
-    if (!IsThere(path)) {
+    if (!SaveGameFile::IsThere(path)) {
         return true;
     }
     engine::Log::Warning("the settings say this is a first launch, but " + path.string() +
@@ -147,7 +111,7 @@ void DataController::Load() {
         WaitForSaves();
         created = true;
     }
-    SaveFileRead read = ReadSaveFile(path);
+    SaveFileRead read = SaveGameFile::Read(path);
     if (!read && created) {
         // The new file did not reach the disk (its save logged why); the new game is in memory.
         engine::Log::Error("cannot read back the new save file: " + read.GetError().message);
@@ -163,7 +127,7 @@ void DataController::Load() {
             return;
         }
         WaitForSaves();
-        read = ReadSaveFile(path);
+        read = SaveGameFile::Read(path);
         if (!read) {
             engine::Log::Error("cannot read back the new save file: " + read.GetError().message);
             return;

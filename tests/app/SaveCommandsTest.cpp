@@ -160,12 +160,16 @@ TEST_F(SaveCommandsTest, DumpAndCheckReportAFileTheyCannotUse) {
         bytes.resize(bytes.size() / 2);
         return bytes;
     }());
+    // Sparse: a file this size is refused before it is read into memory.
+    WriteBytes(Path("huge.bin"), SaveGameCodec::Encode(SaveGameData{}));
+    std::filesystem::resize_file(Path("huge.bin"), std::uintmax_t{17} << 20);
     struct Case {
         std::string file;
         std::string reason;
     };
     for (const Case& c : std::vector<Case>{{Path("garbage.bin").string(), "not a save record"},
                                            {Path("truncated.bin").string(), "not a save record: at byte"},
+                                           {Path("huge.bin").string(), "far more than a save record"},
                                            {Path("missing.bin").string(), "No such file"}}) {
         for (const char* command : {"dump", "check"}) {
             const Outcome outcome = Run({"save", command, c.file});
