@@ -1,6 +1,9 @@
 #include "game/islands/IslandComponents.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/islands/AreaController.h"
+#include "game/islands/Bridge.h"
+#include "game/islands/EnvironmentController.h"
 #include "game/islands/RemoteConfigManager.h"
 
 namespace stackfort {
@@ -8,6 +11,9 @@ namespace stackfort {
 void IslandComponents::Register() {
     engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
     registry.Register<RemoteConfigManager>();
+    registry.Register<EnvironmentController>();
+    registry.Register<AreaController>();
+    registry.Register<Bridge>();
 }
 
 }  // namespace stackfort

@@ -1,0 +1,55 @@
+#include "game/islands/Bridge.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/services/Log.h"
+#include "game/core/DataController.h"
+#include "game/islands/AreaController.h"
+#include "game/util/ChildLookup.h"
+
+namespace stackfort {
+
+void Bridge::Describe(engine::TypeBuilder<Bridge>& t) {
+    t.Field("isUnlocked", &Bridge::isUnlocked);
+    t.Field("cost", &Bridge::cost);
+    t.Field("affordable", &Bridge::affordable);
+}
+
+void Bridge::OnCreate() {
+    label_ = ChildLookup::At(Object(), {0}, "the bridge's label");
+    if (engine::Transform* barrier = GetTransform().Find(kBarrierName)) {
+        barrier_ = &barrier->Object();
+    } else {
+        engine::Log::Warning("Bridge on '" + Object().Path() + "': no child named \"" + kBarrierName +
+                             "\"; nothing keeps the character off the bridge while it is closed");
+    }
+}
+
+void Bridge::SetStartValues() {
+    const SharedList<bool>& unlocked = DataController::gameData.bridgeUnlocked;
+    const int i = _area != nullptr ? _area->index : -1;
+    if (unlocked && i >= 0 && static_cast<std::size_t>(i) < unlocked->size() &&
+        (*unlocked)[static_cast<std::size_t>(i)]) {
+        Unlock();
+    }
+}
+
+void Bridge::Unlock() {
+    if (label_ != nullptr) {
+        label_->SetActive(false);
+    }
+    if (barrier_ != nullptr) {
+        barrier_->SetActive(false);
+    }
+    isUnlocked = true;
+    if (_area != nullptr) {
+        _area->UnlockBridge();
+    }
+}
+
+std::string Bridge::Cost() const {
+    return std::to_string(cost) + "$";
+}
+
+}  // namespace stackfort

@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeBuilderFwd.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace stackfort {
+
+class AreaController;
+
+// The bridge by which an island is reached, bought bill by bill at its pay point.
+//
+// Layout on the bridge object:
+// - first child: the label (a CanvasControl), whose object also carries the pay point's trigger;
+// - a child named "Barrier" (kBarrierName): the solid colliders that keep the character off the
+//   bridge while it is closed. The bridge switches the barrier off (deactivates it) when it opens.
+//
+// The island sets `cost`, `isUnlocked` and `_area` from the save record and then calls
+// SetStartValues.
+class Bridge : public engine::ComponentOf<Bridge> {
+public:
+    static constexpr const char* kTypeName = "Bridge";
+    static constexpr const char* kBarrierName = "Barrier";
+    static void Describe(engine::TypeBuilder<Bridge>& t);
+
+    AreaController* _area = nullptr;
+    bool isUnlocked = false;
+    // Remaining price in bills.
+    int cost = 0;
+    // The island-unlock rule has released the bridge for payment.
+    bool affordable = false;
+
+    // Shows a bridge the record holds open as open, or sets the label.
+    void SetStartValues();
+    // Hides the label, opens the barrier and records the bridge as open through the island.
+    void Unlock();
+    // The price text, "40$".
+    std::string Cost() const;
+
+    engine::SceneObject* Label() const { return label_; }
+    engine::SceneObject* Barrier() const { return barrier_; }
+
+    void OnCreate() override;
+
+private:
+    engine::SceneObject* label_ = nullptr;
+    engine::SceneObject* barrier_ = nullptr;
+};
+
+}  // namespace stackfort
