@@ -50,7 +50,8 @@ TEST_P(SampleScenesTest, TheGamesExecutableCannotOpenIt) {
 INSTANTIATE_TEST_SUITE_P(Samples, SampleScenesTest,
                          ::testing::Values(SampleRun{"Scenes/Sample", "DemoBlinker"},
                                            SampleRun{"Scenes/PlatformSample", "DemoChime"},
-                                           SampleRun{"Scenes/RenderStress", "DemoStressField"}),
+                                           SampleRun{"Scenes/RenderStress", "DemoStressField"},
+                                           SampleRun{"Scenes/TowerGallery", "DemoPatrol"}),
                          [](const auto& testCase) {
                              return testCase.param.scene.substr(testCase.param.scene.find('/') + 1);
                          });
