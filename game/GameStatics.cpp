@@ -1,10 +1,13 @@
 #include "game/GameStatics.h"
 
+#include "game/core/CharacterControl.h"
 #include "game/core/DataController.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/InteractionPitch.h"
 #include "game/core/LevelManager.h"
 #include "game/core/SceneTransition.h"
+#include "game/economy/MoneyTransfer.h"
 #include "game/islands/RemoteConfigManager.h"
 #include "game/player/FloatingJoystick.h"
 #include "game/player/Player.h"
@@ -25,6 +28,7 @@ void GameStatics::Clear() {
     LevelManager::instance = nullptr;
     EventManager::instance = nullptr;
     RemoteConfigManager::instance = nullptr;
+    MoneyTransfer::instance = nullptr;
     Player::instance = nullptr;
     FloatingJoystick::instance = nullptr;
     PlayerAnimationController::instance = nullptr;
@@ -36,6 +40,8 @@ void GameStatics::Clear() {
     UpperPanel::instance = nullptr;
     CameraSubject::current = nullptr;
     SceneTransition::current = nullptr;
+    CharacterControl::instance = nullptr;
+    InteractionPitch::current = nullptr;
 
     DataController::gameData = SaveGameData{};
     LevelManager::gameState = GameState::BeforeStart;
