@@ -4,8 +4,10 @@
 #include "game/core/DataController.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/InteractionPitch.h"
 #include "game/core/LevelManager.h"
 #include "game/core/SceneTransition.h"
+#include "game/economy/MoneyTransfer.h"
 #include "game/islands/EnvironmentController.h"
 #include "game/islands/RemoteConfigManager.h"
 #include "game/player/FloatingJoystick.h"
@@ -28,6 +30,7 @@ void GameStatics::Clear() {
     EventManager::instance = nullptr;
     RemoteConfigManager::instance = nullptr;
     EnvironmentController::instance = nullptr;
+    MoneyTransfer::instance = nullptr;
     Player::instance = nullptr;
     FloatingJoystick::instance = nullptr;
     PlayerAnimationController::instance = nullptr;
@@ -40,6 +43,7 @@ void GameStatics::Clear() {
     CameraSubject::current = nullptr;
     SceneTransition::current = nullptr;
     CharacterControl::instance = nullptr;
+    InteractionPitch::current = nullptr;
 
     DataController::gameData = SaveGameData{};
     LevelManager::gameState = GameState::BeforeStart;

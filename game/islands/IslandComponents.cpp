@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/islands/AreaController.h"
 #include "game/islands/Bridge.h"
+#include "game/islands/CanvasControl.h"
 #include "game/islands/EnvironmentController.h"
 #include "game/islands/RemoteConfigManager.h"
 
@@ -10,6 +11,7 @@ namespace stackfort {
 
 void IslandComponents::Register() {
     engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+    registry.Register<CanvasControl>();
     registry.Register<RemoteConfigManager>();
     registry.Register<EnvironmentController>();
     registry.Register<AreaController>();

@@ -2,29 +2,26 @@
 
 #include <string>
 
+#include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/services/Log.h"
+#include "engine/tween/TweenManager.h"
 #include "game/core/DataController.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/UpgradeLevel.h"
 #include "game/player/FloatingJoystick.h"
+#include "game/util/Interpolation.h"
 
 namespace stackfort {
 
 Player* Player::instance = nullptr;
-
-namespace {
-// Normalised linear interpolation along the shorter way round.
-engine::Quat Nlerp(engine::Quat from, engine::Quat to, float t) {
-    if (glm::dot(from, to) < 0.0f) {
-        to = -to;
-    }
-    return glm::normalize(from * (1.0f - t) + to * t);
-}
-}  // namespace
 
 void Player::Describe(engine::TypeBuilder<Player>& t) {
     t.ReadOnly<float>("speed", [](const Player& p) { return p.speed_; });
@@ -35,6 +32,7 @@ void Player::Describe(engine::TypeBuilder<Player>& t) {
 void Player::OnCreate() {
     instance = this;
     CameraSubject::current = this;
+    CharacterControl::instance = this;
     rb_ = GetComponent<engine::Rigidbody>();
     if (!rb_) {
         engine::Log::Warning("Player on '" + Object().Path() + "': no Rigidbody; the character cannot move");
@@ -66,6 +64,9 @@ void Player::OnDestroy() {
     if (CameraSubject::current == this) {
         CameraSubject::current = nullptr;
     }
+    if (CharacterControl::instance == this) {
+        CharacterControl::instance = nullptr;
+    }
 }
 
 engine::Vec3 Player::SubjectPosition() const {
@@ -73,19 +74,7 @@ engine::Vec3 Player::SubjectPosition() const {
 }
 
 int Player::SpeedLevel() const {
-    const auto& levels = DataController::gameData.playerUpgradeLevels;
-    if (!levels || levels->size() < 2) {
-        engine::Log::Warning(
-            "Player: the save record has no speed upgrade level (playerUpgradeLevels[1]); using 0");
-        return 0;
-    }
-    const int level = (*levels)[1];
-    if (level < 0) {
-        engine::Log::Warning("Player: speed upgrade level " + std::to_string(level) +
-                             " in the save record is negative; using 0");
-        return 0;
-    }
-    return level;
+    return UpgradeLevel::Read(UpgradeLevel::kSpeed, "Player", "speed");
 }
 
 void Player::SetSpeed() {
@@ -119,13 +108,67 @@ void Player::Move(engine::Vec3 direction) {
         body->SetVelocity(direction * speed_ - engine::Vec3(0.0f, kWalkDownSpeed, 0.0f));
     }
     engine::Transform& transform = GetTransform();
-    transform.SetRotation(
-        Nlerp(transform.Rotation(), engine::LookRotation(direction, engine::kUp), kTurnFactor));
+    transform.SetRotation(Interpolation::Nlerp(transform.Rotation(),
+                                               engine::LookRotation(direction, engine::kUp), kTurnFactor));
 }
 
 void Player::ResetMove() {
     if (engine::Rigidbody* body = rb_.Get()) {
         body->SetVelocity(engine::Vec3(0.0f, -kStopDownSpeed, 0.0f));
+    }
+}
+
+void Player::OnUpdate() {
+    if (!engine::Input::GetKeyDown(engine::Key::T)) {
+        return;
+    }
+    if (engine::SceneObject* island = SecondIsland()) {
+        Tutorial(*island);
+    }
+}
+
+engine::SceneObject* Player::SecondIsland() {
+    // The island list is not part of the game yet; without it there is nowhere to guide to.
+    return nullptr;
+}
+
+void Player::Tutorial(engine::SceneObject& target) {
+    GuideMove(target.GetTransform().Position(), kObjectGuidePause);
+}
+
+void Player::Tutorial(engine::Vec3 position) {
+    GuideMove(position, kPositionGuidePause);
+}
+
+void Player::GuideMove(engine::Vec3 target, float pause) {
+    if (cameraFollower == nullptr) {
+        engine::Log::Warning("Player on '" + Object().Path() + "': no camera-follow point to guide with");
+        return;
+    }
+    engine::TweenManager& tweens = engine::TweenManager::For(*Object().GetWorld());
+    engine::Transform& follower = *cameraFollower;
+    // A new move replaces one still playing; its own return ends the tutorial state.
+    tweens.KillAll(&follower);
+    tweens.Move(follower, target, kGuideOutTime)
+        .OnStart([] { LevelManager::gameState = GameState::TutorialPlaying; })
+        .OnComplete([this, &follower, pause] {
+            engine::TweenManager::For(*Object().GetWorld())
+                .LocalMove(follower, engine::Vec3(0.0f), kGuideBackTime)
+                .SetDelay(pause)
+                .OnComplete([this] { EndGuideMove(); });
+        });
+}
+
+void Player::EndGuideMove() {
+    LevelManager::gameState = GameState::Normal;
+    if (GameManager::TutorialCounter() != 2) {
+        return;
+    }
+    GameManager::SetTutorialCounter(3);
+    if (EventManager::instance != nullptr) {
+        EventManager::instance->ChechForSpawnListener();
+    } else {
+        EventManager::CheckForSpawn.Raise();
     }
 }
 

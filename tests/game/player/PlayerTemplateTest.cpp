@@ -14,6 +14,8 @@
 #include "engine/services/LogCapture.h"
 #include "game/core/DataController.h"
 #include "game/core/EventManager.h"
+#include "game/economy/EconomyComponents.h"
+#include "game/economy/MoneyTransfer.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAnimationController.h"
 #include "game/player/PlayerComponents.h"
@@ -35,6 +37,7 @@ protected:
     void SetUp() override {
         engine::EngineComponents::Register();
         PlayerComponents::Register();
+        EconomyComponents::Register();
         DataController::gameData.playerUpgradeLevels = MakeList<std::int32_t>({0, 2, 0});
         const engine::SceneObject* prototype = engine::Resources::LoadTemplate("Prefabs/Player");
         ASSERT_NE(prototype, nullptr);
@@ -84,6 +87,13 @@ TEST_F(PlayerTemplateTest, TheCharacterHasTheLayoutItsComponentsUse) {
     ASSERT_NE(player->cameraFollower, nullptr);
     EXPECT_EQ(player->cameraFollower, &character->Child(3).GetTransform());
     EXPECT_EQ(player->cameraFollower->LocalPosition(), engine::Vec3(0.0f));
+
+    // The carried stack stands on the character's back, on the second child.
+    const auto* stack = character->GetComponent<MoneyTransfer>();
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->moneyHolder, &character->Child(1).GetTransform());
+    EXPECT_LT(stack->moneyHolder->LocalPosition().z, -0.3f) << "behind the pack";
+    EXPECT_GT(stack->moneyHolder->LocalPosition().y, 0.5f) << "from the waist up";
 
     // The model carries the animation player and its controller; its third child holds slashes.
     EXPECT_EQ(controller->animator.Get(), model->GetComponent<engine::AnimationPlayer>());

@@ -10,6 +10,7 @@
 #include "game/ui/UpperPanel.h"
 #include "tests/game/core/GameAssetRoot.h"
 #include "tests/game/core/SaveFixture.h"
+#include "tests/game/ui/HudRig.h"
 
 namespace stackfort::test {
 namespace {
@@ -21,28 +22,7 @@ constexpr double kPanelFrame = 0.125;
 
 class UpperPanelTest : public SaveFixture {
 protected:
-    // The HUD's child layout, with texts and images where the panel looks for them.
-    UpperPanel& MakeHud() {
-        SceneObject& hud = world.CreateObject("HUD");
-        auto child = [this](SceneObject& parent, const char* name) -> SceneObject& {
-            return world.CreateObject(name, &parent.GetTransform());
-        };
-        child(hud, "InRun");
-        child(hud, "PreStart");
-        SceneObject& coins = child(hud, "Coins");
-        child(coins, "Icon");
-        child(coins, "CoinText").AddComponent<engine::Text>().SetText("0/35");
-        child(hud, "LevelText").AddComponent<engine::Text>().SetText("LEVEL");
-        SceneObject& bar = child(hud, "LevelBar");
-        child(bar, "Back");
-        child(bar, "Fill").AddComponent<engine::Image>().SetFillAmount(1.0f);
-        child(child(bar, "Current"), "Text").AddComponent<engine::Text>();
-        child(child(bar, "Next"), "Text").AddComponent<engine::Text>();
-        SceneObject& tutorial = child(hud, "Tutorial");
-        child(tutorial, "Message").AddComponent<engine::Text>();
-        tutorial.SetActive(false);
-        return hud.AddComponent<UpperPanel>();
-    }
+    UpperPanel& MakeHud() { return BuildHud(world); }
     void Advance(double seconds) {
         for (double t = 0.0; t < seconds - 1e-9; t += kPanelFrame) {
             world.Step(kPanelFrame);

@@ -1,0 +1,66 @@
+#include "tests/game/economy/CarryFixture.h"
+
+#include "engine/audio/Haptics.h"
+#include "game/core/DataController.h"
+#include "tests/game/ui/HudRig.h"
+
+namespace stackfort::test {
+
+CarryFixture::CarryFixture() {
+    assets.Link("Prefabs").Link("Scriptables");
+}
+
+void CarryFixture::SetUp() {
+    PresentationFixture::SetUp();
+    DataController::gameData.playerUpgradeLevels = MakeList<std::int32_t>({0, 0, 0});
+    DataController::gameData.turretCosts0 = MakeList<std::int32_t>({10, 30, 60});
+    settings.SetInt("soundLevel", 1);
+    settings.SetInt("vibration", 1);
+    settings.SetInt("tutorialCounter", 4);
+    source = AddAudioOwner();
+    levels = &world.CreateObject("LevelManager").AddComponent<LevelManager>();
+    hud = &BuildHud(world);
+    character = &world.CreateObject("Character");
+    character->GetTransform().SetPosition(engine::Vec3(0.0f, 0.0f, 0.0f));
+    holder = &world.CreateObject("StackPoint", &character->GetTransform());
+    holder->GetTransform().SetLocalPosition(engine::Vec3(0.0f, 0.7f, -0.42f));
+    stack = &character->AddComponent<MoneyTransfer>();
+    stack->moneyHolder = &holder->GetTransform();
+    world.Step(kFrame);
+    ClearPlayed();
+    engine::Haptics::ClearRecord();
+}
+
+void CarryFixture::Advance(double seconds) {
+    for (double t = 0.0; t < seconds - 1e-9; t += kFrame) {
+        world.Step(kFrame);
+    }
+}
+
+engine::SceneObject& CarryFixture::PooledBill(engine::Vec3 at) {
+    engine::SceneObject& bill = *levels->GetMoney();
+    bill.GetTransform().SetPosition(at);
+    bill.SetActive(true);
+    return bill;
+}
+
+void CarryFixture::Carry(int count) {
+    for (int i = 0; i < count; ++i) {
+        stack->Stack(PooledBill());
+    }
+    Advance(MoneyTransfer::kTransferTime + 0.1);
+}
+
+int CarryFixture::TimesPooled(const engine::SceneObject& bill) const {
+    int times = 0;
+    for (std::size_t i = 0; i < levels->MoneyPoolCount(); ++i) {
+        times += levels->MoneyPoolAt(i) == &bill ? 1 : 0;
+    }
+    return times;
+}
+
+engine::SceneObject& CarryFixture::CarriedAt(std::size_t index) const {
+    return holder->Child(index);
+}
+
+}  // namespace stackfort::test
