@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "game/core/CoreComponents.h"
+#include "game/economy/EconomyComponents.h"
 #include "game/islands/IslandComponents.h"
 #include "game/player/PlayerComponents.h"
 #include "game/presentation/PresentationComponents.h"
@@ -12,6 +13,7 @@ namespace stackfort {
 // The one place above every game folder, so each folder registers only its own classes.
 void GameComponents::Register() {
     CoreComponents::Register();
+    EconomyComponents::Register();
     IslandComponents::Register();
     PlayerComponents::Register();
     PresentationComponents::Register();
