@@ -1,12 +1,14 @@
 #include "game/economy/EconomyComponents.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/economy/HealthCanvasControl.h"
 #include "game/economy/MoneyTransfer.h"
 
 namespace stackfort {
 
 void EconomyComponents::Register() {
     engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+    registry.Register<HealthCanvasControl>();
     registry.Register<MoneyTransfer>();
 }
 
