@@ -6,6 +6,7 @@
 #include "engine/services/Log.h"
 #include "game/core/DataController.h"
 #include "game/islands/AreaController.h"
+#include "game/islands/BridgeMeshes.h"
 #include "game/util/ChildLookup.h"
 
 namespace stackfort {
@@ -14,6 +15,7 @@ void Bridge::Describe(engine::TypeBuilder<Bridge>& t) {
     t.Field("isUnlocked", &Bridge::isUnlocked);
     t.Field("cost", &Bridge::cost);
     t.Field("affordable", &Bridge::affordable);
+    t.Field("bridgeMeshes", &Bridge::bridgeMeshes);
 }
 
 void Bridge::OnCreate() {
@@ -29,9 +31,19 @@ void Bridge::OnCreate() {
 void Bridge::SetStartValues() {
     const SharedList<bool>& unlocked = DataController::gameData.bridgeUnlocked;
     const int i = _area != nullptr ? _area->index : -1;
+    for (BridgeMeshes* segment : bridgeMeshes) {
+        if (segment != nullptr) {
+            segment->SetAreaIndex(i);
+        }
+    }
     if (unlocked && i >= 0 && static_cast<std::size_t>(i) < unlocked->size() &&
         (*unlocked)[static_cast<std::size_t>(i)]) {
         Unlock();
+        for (BridgeMeshes* segment : bridgeMeshes) {
+            if (segment != nullptr) {
+                segment->UnlockAtStart();
+            }
+        }
     }
 }
 

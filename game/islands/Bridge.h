@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeBuilderFwd.h"
@@ -11,6 +12,7 @@ class SceneObject;
 namespace stackfort {
 
 class AreaController;
+class BridgeMeshes;
 
 // The bridge by which an island is reached, bought bill by bill at its pay point.
 //
@@ -18,6 +20,7 @@ class AreaController;
 // - first child: the label (a CanvasControl), whose object also carries the pay point's trigger;
 // - a child named "Barrier" (kBarrierName): the solid colliders that keep the character off the
 //   bridge while it is closed. The bridge switches the barrier off (deactivates it) when it opens.
+// The segments (BridgeMeshes) are objects of their own, listed in `bridgeMeshes`.
 //
 // The island sets `cost`, `isUnlocked` and `_area` from the save record and then calls
 // SetStartValues.
@@ -33,8 +36,10 @@ public:
     int cost = 0;
     // The island-unlock rule has released the bridge for payment.
     bool affordable = false;
+    std::vector<BridgeMeshes*> bridgeMeshes;
 
-    // Shows a bridge the record holds open as open, or sets the label.
+    // Passes the island's index to the segments, then shows a bridge the record holds open as
+    // open (segments at rest, no label, no barrier), or sets the label.
     void SetStartValues();
     // Hides the label, opens the barrier and records the bridge as open through the island.
     void Unlock();

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "game/islands/AreaController.h"
 #include "game/islands/Bridge.h"
+#include "game/islands/BridgeMeshes.h"
 #include "game/islands/EnvironmentController.h"
 
 namespace stackfort::test {
@@ -76,9 +77,15 @@ IslandWorld::IslandWorld(const std::vector<IslandPlan>& plans) {
         }
         if (plan.bridge) {
             engine::SceneObject& bridge = AddChild(island, "Bridge");
-            bridge.AddComponent<Bridge>();
+            Bridge& component = bridge.AddComponent<Bridge>();
             AddChild(bridge, "Label");
             AddChild(bridge, Bridge::kBarrierName);
+            engine::SceneObject& segment = AddChild(island, "Segment");
+            component.bridgeMeshes.push_back(&segment.AddComponent<BridgeMeshes>());
+            for (const char* part : {"Leaf L", "Leaf R"}) {
+                AddChild(segment, part).GetTransform().SetLocalEulerAngles(kTurnedAway);
+            }
+            AddChild(segment, "Checker");
         }
         engine::SceneObject& generator = AddChild(island, "Generator");
         generator.GetTransform().SetLocalPosition(plan.generator);
