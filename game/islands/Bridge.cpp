@@ -7,6 +7,7 @@
 #include "game/core/DataController.h"
 #include "game/islands/AreaController.h"
 #include "game/islands/BridgeMeshes.h"
+#include "game/islands/CanvasControl.h"
 #include "game/util/ChildLookup.h"
 
 namespace stackfort {
@@ -20,6 +21,9 @@ void Bridge::Describe(engine::TypeBuilder<Bridge>& t) {
 
 void Bridge::OnCreate() {
     label_ = ChildLookup::At(Object(), {0}, "the bridge's label");
+    if (label_ != nullptr) {
+        canvas_ = ChildLookup::ComponentAt<CanvasControl>(Object(), {0}, "the bridge's label");
+    }
     if (engine::Transform* barrier = GetTransform().Find(kBarrierName)) {
         barrier_ = &barrier->Object();
     } else {
@@ -44,7 +48,30 @@ void Bridge::SetStartValues() {
                 segment->UnlockAtStart();
             }
         }
+        return;
     }
+    // While the unlock rule holds a bridge back, the rule writes its own progress over this.
+    ChangeText(Cost());
+    ChangeTestTextToUnlock();
+}
+
+void Bridge::ChangeText(const std::string& text) {
+    if (canvas_ != nullptr) {
+        canvas_->ChangeText(text);
+    }
+}
+
+void Bridge::ChangeTestTextToUnlock() {
+    static const std::string kUnlock = "Unlock";
+    if (canvas_ != nullptr) {
+        canvas_->InfoTextStatus(true, &kUnlock);
+    }
+}
+
+void Bridge::MakeMeAffordable() {
+    affordable = true;
+    ChangeText(Cost());
+    ChangeTestTextToUnlock();
 }
 
 void Bridge::Unlock() {

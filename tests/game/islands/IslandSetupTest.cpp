@@ -6,14 +6,17 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/services/LogCapture.h"
+#include "engine/ui/Text.h"
 #include "game/core/DataController.h"
 #include "game/core/EventManager.h"
 #include "game/islands/AreaController.h"
 #include "game/islands/Bridge.h"
 #include "game/islands/BridgeMeshes.h"
+#include "game/islands/CanvasControl.h"
 #include "game/islands/EnvironmentController.h"
 #include "game/save/SaveGameCodec.h"
 #include "game/save/SaveGameMembers.h"
+#include "tests/game/core/GameAssetRoot.h"
 #include "tests/game/core/SaveFixture.h"
 #include "tests/game/islands/IslandWorld.h"
 
@@ -28,6 +31,7 @@ class IslandSetupTest : public SaveFixture {
 protected:
     void SetUp() override {
         SaveFixture::SetUp();
+        GameAssetRoot::RegisterComponents();
         DataController::gameData = SaveGameMembers::DeepCopy(Defaults());
     }
 
@@ -148,6 +152,13 @@ TEST_F(IslandSetupTest, ABridgeTheRecordHoldsOpenStartsOpenAndAClosedOneBarsTheW
         ASSERT_NE(bridge.Barrier(), nullptr);
         EXPECT_EQ(bridge.Label()->ActiveSelf(), !open) << i;
         EXPECT_EQ(bridge.Barrier()->ActiveSelf(), !open) << i;
+        if (!open) {
+            ASSERT_NE(bridge.Canvas(), nullptr);
+            EXPECT_EQ(bridge.Canvas()->MainText()->GetText(),
+                      std::to_string((*Record().bridgeCosts)[i]) + "$");
+            EXPECT_EQ(bridge.Canvas()->InfoText()->GetText(), "Unlock");
+            EXPECT_TRUE(bridge.Canvas()->InfoText()->Object().ActiveSelf());
+        }
         ASSERT_EQ(bridge.bridgeMeshes.size(), 1u);
         const BridgeMeshes& segment = *bridge.bridgeMeshes[0];
         EXPECT_EQ(segment._areaIndex, static_cast<int>(i));

@@ -1,7 +1,9 @@
 #include "tests/game/islands/IslandWorld.h"
 
+#include "engine/core/ObjectCloner.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/resources/Resources.h"
 #include "game/islands/AreaController.h"
 #include "game/islands/Bridge.h"
 #include "game/islands/BridgeMeshes.h"
@@ -78,7 +80,11 @@ IslandWorld::IslandWorld(const std::vector<IslandPlan>& plans) {
         if (plan.bridge) {
             engine::SceneObject& bridge = AddChild(island, "Bridge");
             Bridge& component = bridge.AddComponent<Bridge>();
-            AddChild(bridge, "Label");
+            if (const engine::SceneObject* label = engine::Resources::LoadTemplate("Prefabs/Label")) {
+                bridge.AddChild(engine::ObjectCloner::Clone(*label));
+            } else {
+                AddChild(bridge, "Label (the template did not load)");
+            }
             AddChild(bridge, Bridge::kBarrierName);
             engine::SceneObject& segment = AddChild(island, "Segment");
             component.bridgeMeshes.push_back(&segment.AddComponent<BridgeMeshes>());

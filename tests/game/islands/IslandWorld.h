@@ -88,7 +88,7 @@ struct IslandPlan {
 };
 
 // A small world laid out as the game scene is: "Islands" (the island list) holding one object per
-// island, each with its slots, bridge ("Bridge" with "Label" and "Barrier", and one segment),
+// island, each with its slots, bridge ("Bridge" with the shipped label and "Barrier", and one segment),
 // generator and spawners; and a character. The whole tree is taken in at once, as a scene load does, and one
 // frame runs the set-up.
 class IslandWorld {
