@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "game/core/CoreComponents.h"
+#include "game/defence/DefenceComponents.h"
 #include "game/economy/EconomyComponents.h"
 #include "game/islands/IslandComponents.h"
 #include "game/player/PlayerComponents.h"
@@ -13,6 +14,7 @@ namespace stackfort {
 // The one place above every game folder, so each folder registers only its own classes.
 void GameComponents::Register() {
     CoreComponents::Register();
+    DefenceComponents::Register();
     EconomyComponents::Register();
     IslandComponents::Register();
     PlayerComponents::Register();

@@ -6,6 +6,8 @@
 #include "engine/services/Log.h"
 #include "game/core/DataController.h"
 #include "game/islands/AreaController.h"
+#include "game/islands/BridgeMeshes.h"
+#include "game/islands/CanvasControl.h"
 #include "game/util/ChildLookup.h"
 
 namespace stackfort {
@@ -14,10 +16,14 @@ void Bridge::Describe(engine::TypeBuilder<Bridge>& t) {
     t.Field("isUnlocked", &Bridge::isUnlocked);
     t.Field("cost", &Bridge::cost);
     t.Field("affordable", &Bridge::affordable);
+    t.Field("bridgeMeshes", &Bridge::bridgeMeshes);
 }
 
 void Bridge::OnCreate() {
     label_ = ChildLookup::At(Object(), {0}, "the bridge's label");
+    if (label_ != nullptr) {
+        canvas_ = ChildLookup::ComponentAt<CanvasControl>(Object(), {0}, "the bridge's label");
+    }
     if (engine::Transform* barrier = GetTransform().Find(kBarrierName)) {
         barrier_ = &barrier->Object();
     } else {
@@ -29,10 +35,43 @@ void Bridge::OnCreate() {
 void Bridge::SetStartValues() {
     const SharedList<bool>& unlocked = DataController::gameData.bridgeUnlocked;
     const int i = _area != nullptr ? _area->index : -1;
+    for (BridgeMeshes* segment : bridgeMeshes) {
+        if (segment != nullptr) {
+            segment->SetAreaIndex(i);
+        }
+    }
     if (unlocked && i >= 0 && static_cast<std::size_t>(i) < unlocked->size() &&
         (*unlocked)[static_cast<std::size_t>(i)]) {
         Unlock();
+        for (BridgeMeshes* segment : bridgeMeshes) {
+            if (segment != nullptr) {
+                segment->UnlockAtStart();
+            }
+        }
+        return;
     }
+    // While the unlock rule holds a bridge back, the rule writes its own progress over this.
+    ChangeText(Cost());
+    ChangeTestTextToUnlock();
+}
+
+void Bridge::ChangeText(const std::string& text) {
+    if (canvas_ != nullptr) {
+        canvas_->ChangeText(text);
+    }
+}
+
+void Bridge::ChangeTestTextToUnlock() {
+    static const std::string kUnlock = "Unlock";
+    if (canvas_ != nullptr) {
+        canvas_->InfoTextStatus(true, &kUnlock);
+    }
+}
+
+void Bridge::MakeMeAffordable() {
+    affordable = true;
+    ChangeText(Cost());
+    ChangeTestTextToUnlock();
 }
 
 void Bridge::Unlock() {

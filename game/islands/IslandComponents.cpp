@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/islands/AreaController.h"
 #include "game/islands/Bridge.h"
+#include "game/islands/BridgeMeshes.h"
 #include "game/islands/CanvasControl.h"
 #include "game/islands/EnvironmentController.h"
 #include "game/islands/RemoteConfigManager.h"
@@ -16,6 +17,7 @@ void IslandComponents::Register() {
     registry.Register<EnvironmentController>();
     registry.Register<AreaController>();
     registry.Register<Bridge>();
+    registry.Register<BridgeMeshes>();
 }
 
 }  // namespace stackfort

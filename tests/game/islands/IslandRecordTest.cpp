@@ -7,6 +7,7 @@
 #include "game/core/DataController.h"
 #include "game/islands/AreaController.h"
 #include "game/save/SaveGameMembers.h"
+#include "tests/game/core/GameAssetRoot.h"
 #include "tests/game/core/SaveFixture.h"
 #include "tests/game/islands/IslandWorld.h"
 
@@ -19,6 +20,7 @@ class IslandRecordTest : public SaveFixture {
 protected:
     void SetUp() override {
         SaveFixture::SetUp();
+        GameAssetRoot::RegisterComponents();
         DataController::gameData = SaveGameMembers::DeepCopy(Defaults());
     }
 };

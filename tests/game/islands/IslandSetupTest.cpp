@@ -6,13 +6,17 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/services/LogCapture.h"
+#include "engine/ui/Text.h"
 #include "game/core/DataController.h"
 #include "game/core/EventManager.h"
 #include "game/islands/AreaController.h"
 #include "game/islands/Bridge.h"
+#include "game/islands/BridgeMeshes.h"
+#include "game/islands/CanvasControl.h"
 #include "game/islands/EnvironmentController.h"
 #include "game/save/SaveGameCodec.h"
 #include "game/save/SaveGameMembers.h"
+#include "tests/game/core/GameAssetRoot.h"
 #include "tests/game/core/SaveFixture.h"
 #include "tests/game/islands/IslandWorld.h"
 
@@ -27,6 +31,7 @@ class IslandSetupTest : public SaveFixture {
 protected:
     void SetUp() override {
         SaveFixture::SetUp();
+        GameAssetRoot::RegisterComponents();
         DataController::gameData = SaveGameMembers::DeepCopy(Defaults());
     }
 
@@ -147,9 +152,47 @@ TEST_F(IslandSetupTest, ABridgeTheRecordHoldsOpenStartsOpenAndAClosedOneBarsTheW
         ASSERT_NE(bridge.Barrier(), nullptr);
         EXPECT_EQ(bridge.Label()->ActiveSelf(), !open) << i;
         EXPECT_EQ(bridge.Barrier()->ActiveSelf(), !open) << i;
+        if (!open) {
+            ASSERT_NE(bridge.Canvas(), nullptr);
+            EXPECT_EQ(bridge.Canvas()->MainText()->GetText(),
+                      std::to_string((*Record().bridgeCosts)[i]) + "$");
+            EXPECT_EQ(bridge.Canvas()->InfoText()->GetText(), "Unlock");
+            EXPECT_TRUE(bridge.Canvas()->InfoText()->Object().ActiveSelf());
+        }
+        ASSERT_EQ(bridge.bridgeMeshes.size(), 1u);
+        const BridgeMeshes& segment = *bridge.bridgeMeshes[0];
+        EXPECT_EQ(segment._areaIndex, static_cast<int>(i));
+        for (std::size_t part = 0; part < 2; ++part) {
+            const float angle =
+                glm::degrees(glm::angle(segment.Object().Child(part).GetTransform().LocalRotation()));
+            EXPECT_NEAR(angle, open ? 0.0f : 80.0f, 0.01f) << "island " << i << " part " << part;
+        }
     }
     // Restoring an open bridge records nothing new.
     EXPECT_FALSE(SaveWritten());
+}
+
+TEST_F(IslandSetupTest, AnOpeningSegmentSwingsItsMovingPartsToRestWithinASecond) {
+    IslandWorld islands(IslandWorld::Chain({3, 4}));
+    islands.Step();
+    BridgeMeshes& segment = *islands.BridgeOf(1).bridgeMeshes[0];
+    auto angle = [&](std::size_t part) {
+        return glm::degrees(glm::angle(segment.Object().Child(part).GetTransform().LocalRotation()));
+    };
+
+    segment.UnlockInTime();
+    for (int frame = 0; frame < 30; ++frame) {
+        islands.Step();
+    }
+    // Easing in: a quarter of the way at half time.
+    EXPECT_NEAR(angle(0), 60.0f, 3.0f);
+    for (int frame = 0; frame < 32; ++frame) {
+        islands.Step();
+    }
+    EXPECT_NEAR(angle(0), 0.0f, 0.01f);
+    EXPECT_NEAR(angle(1), 0.0f, 0.01f);
+    // The checker does not move.
+    EXPECT_EQ(segment.Object().Child(2).GetTransform().LocalRotation(), engine::IdentityQuat());
 }
 
 TEST_F(IslandSetupTest, TowerAndBridgeChangesAreWrittenThroughToTheSaveFile) {

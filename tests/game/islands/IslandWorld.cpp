@@ -1,9 +1,12 @@
 #include "tests/game/islands/IslandWorld.h"
 
+#include "engine/core/ObjectCloner.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/resources/Resources.h"
 #include "game/islands/AreaController.h"
 #include "game/islands/Bridge.h"
+#include "game/islands/BridgeMeshes.h"
 #include "game/islands/EnvironmentController.h"
 
 namespace stackfort::test {
@@ -76,9 +79,19 @@ IslandWorld::IslandWorld(const std::vector<IslandPlan>& plans) {
         }
         if (plan.bridge) {
             engine::SceneObject& bridge = AddChild(island, "Bridge");
-            bridge.AddComponent<Bridge>();
-            AddChild(bridge, "Label");
+            Bridge& component = bridge.AddComponent<Bridge>();
+            if (const engine::SceneObject* label = engine::Resources::LoadTemplate("Prefabs/Label")) {
+                bridge.AddChild(engine::ObjectCloner::Clone(*label));
+            } else {
+                AddChild(bridge, "Label (the template did not load)");
+            }
             AddChild(bridge, Bridge::kBarrierName);
+            engine::SceneObject& segment = AddChild(island, "Segment");
+            component.bridgeMeshes.push_back(&segment.AddComponent<BridgeMeshes>());
+            for (const char* part : {"Leaf L", "Leaf R"}) {
+                AddChild(segment, part).GetTransform().SetLocalEulerAngles(kTurnedAway);
+            }
+            AddChild(segment, "Checker");
         }
         engine::SceneObject& generator = AddChild(island, "Generator");
         generator.GetTransform().SetLocalPosition(plan.generator);

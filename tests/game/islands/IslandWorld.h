@@ -73,6 +73,9 @@ public:
     void OnDestroy() override;
 };
 
+// How the moving parts of a bridge segment are authored, away from rest.
+inline constexpr engine::Vec3 kTurnedAway{0.0f, 0.0f, 80.0f};
+
 // One island of a fixture world. Slots are made as siblings under "Slots", in the order given.
 struct IslandPlan {
     int index = 0;
@@ -85,8 +88,8 @@ struct IslandPlan {
 };
 
 // A small world laid out as the game scene is: "Islands" (the island list) holding one object per
-// island, each with its slots, bridge ("Bridge" with "Label" and "Barrier"), generator and
-// spawners; and a character. The whole tree is taken in at once, as a scene load does, and one
+// island, each with its slots, bridge ("Bridge" with the shipped label and "Barrier", and one segment),
+// generator and spawners; and a character. The whole tree is taken in at once, as a scene load does, and one
 // frame runs the set-up.
 class IslandWorld {
 public:

@@ -1,0 +1,12 @@
+#include "game/defence/DefenceComponents.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/defence/Turret.h"
+
+namespace stackfort {
+
+void DefenceComponents::Register() {
+    engine::TypeRegistry::Instance().Register<Turret>();
+}
+
+}  // namespace stackfort

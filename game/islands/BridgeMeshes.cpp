@@ -1,0 +1,39 @@
+#include "game/islands/BridgeMeshes.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenManager.h"
+
+namespace stackfort {
+
+namespace {
+constexpr std::size_t kMovingParts = 2;
+}
+
+void BridgeMeshes::Describe(engine::TypeBuilder<BridgeMeshes>& t) {
+    t.Field("_areaIndex", &BridgeMeshes::_areaIndex);
+    t.Operation("UnlockAtStart", &BridgeMeshes::UnlockAtStart);
+    t.Operation("UnlockInTime", &BridgeMeshes::UnlockInTime);
+}
+
+void BridgeMeshes::SetAreaIndex(int index) {
+    _areaIndex = index;
+}
+
+void BridgeMeshes::UnlockAtStart() {
+    for (std::size_t i = 0; i < kMovingParts && i < Object().ChildCount(); ++i) {
+        Object().Child(i).GetTransform().SetLocalRotation(engine::IdentityQuat());
+    }
+}
+
+void BridgeMeshes::UnlockInTime() {
+    auto& tweens = engine::TweenManager::For(*Object().GetWorld());
+    for (std::size_t i = 0; i < kMovingParts && i < Object().ChildCount(); ++i) {
+        tweens.LocalRotate(Object().Child(i).GetTransform(), engine::IdentityQuat(), kSwingTime)
+            .SetEase(engine::Ease::InQuad);
+    }
+}
+
+}  // namespace stackfort
