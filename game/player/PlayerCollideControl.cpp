@@ -7,9 +7,12 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/core/DataController.h"
 #include "game/core/InteractableArea.h"
 #include "game/economy/Money.h"
+#include "game/islands/Bridge.h"
 #include "game/islands/CanvasControl.h"
+#include "game/islands/RemoteConfigManager.h"
 #include "game/presentation/AudioManager.h"
 
 namespace stackfort {
@@ -97,10 +100,15 @@ void PlayerCollideControl::OnTriggerExit(engine::Collider& other) {
 }
 
 bool PlayerCollideControl::CanProgress(const engine::SceneObject& trigger) const {
-    // Bridges held back by the island-unlock rule join the game with the bridges themselves;
-    // until then every pay point may progress.
-    (void)trigger;
-    return true;
+    const engine::SceneObject* payPoint = trigger.ParentObject();
+    if (payPoint == nullptr || payPoint->GetComponent<Bridge>() == nullptr) {
+        return true;
+    }
+    const RemoteConfigManager* remote = RemoteConfigManager::instance;
+    if (remote == nullptr || !remote->islandUnlockDependencyActive) {
+        return true;
+    }
+    return DataController::gameData.bridgeAffordable;
 }
 
 void PlayerCollideControl::ActivateTurretSilhouette(engine::SceneObject* trigger, bool status) {

@@ -12,9 +12,12 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
+#include "game/core/DataController.h"
 #include "game/core/InteractableArea.h"
 #include "game/economy/Money.h"
+#include "game/islands/Bridge.h"
 #include "game/islands/CanvasControl.h"
+#include "game/islands/RemoteConfigManager.h"
 #include "game/player/PlayerCollideControl.h"
 #include "tests/game/core/GameAssetRoot.h"
 #include "tests/game/economy/CarryFixture.h"
@@ -204,6 +207,40 @@ TEST_F(PlayerCollideControlTest, TwoOverlappingPayPointsShareOneTimerAndOneDelay
     EXPECT_FALSE(right.ticks.empty());
     // Six stays gather 0.12 s, two ticks' worth, whichever point they came from.
     EXPECT_EQ(left.ticks.size() + right.ticks.size(), 1u + 30u * 2u / 3u);
+}
+
+TEST_F(PlayerCollideControlTest, ABridgeHeldBackByTheUnlockRuleNeitherFillsNorTicksUntilReleased) {
+    auto& remote = world.CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
+    struct Case {
+        bool ruleActive;
+        bool affordable;
+        bool ticks;
+    };
+    for (const Case& c : {Case{false, false, true}, Case{true, true, true}, Case{true, false, false}}) {
+        SCOPED_TRACE(std::string(c.ruleActive ? "rule on" : "rule off") + (c.affordable ? ", released" : ""));
+        remote.islandUnlockDependencyActive = c.ruleActive;
+        DataController::gameData.bridgeAffordable = c.affordable;
+        RecordingPayPoint& bridge = PayPoint(Vec3(10.0f, 0.0f, 0.0f), "Bridge");
+        world.CreateObject(Bridge::kBarrierName, &bridge.GetTransform());
+        bridge.Object().AddComponent<Bridge>();
+        WalkInto(Vec3(10.0f, 0.0f, 0.0f));
+        Steps(38);
+        EXPECT_EQ(bridge.ticks.size(), c.ticks ? 1u : 0u);
+        EXPECT_FLOAT_EQ(FillOf(bridge), c.ticks ? 1.0f : 0.0f);
+        if (!c.ticks) {
+            // Released while the character stands there: the wait starts from nothing.
+            DataController::gameData.bridgeAffordable = true;
+            Steps(19);
+            EXPECT_NEAR(FillOf(bridge), 19.0f * kStep / 0.75f, 1e-4f);
+            Steps(18);
+            EXPECT_TRUE(bridge.ticks.empty());
+            Steps(1);
+            EXPECT_EQ(bridge.ticks.size(), 1u);
+        }
+        WalkAway();
+        world.Destroy(bridge.Object());
+        Steps(1);
+    }
 }
 
 TEST_F(PlayerCollideControlTest, ADroppedBillIsPickedUpAtOnceWhereverTheCharacterStands) {
