@@ -13,6 +13,7 @@
 #include "game/player/FloatingJoystick.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAnimationController.h"
+#include "game/player/PlayerCollideControl.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/CameraSubject.h"
@@ -34,6 +35,7 @@ void GameStatics::Clear() {
     Player::instance = nullptr;
     FloatingJoystick::instance = nullptr;
     PlayerAnimationController::instance = nullptr;
+    PlayerCollideControl::instance = nullptr;
     CameraController::instance = nullptr;
     GameAudioSource::instance = nullptr;
     OrvaneEvents::instance = nullptr;

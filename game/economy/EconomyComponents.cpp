@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/economy/HealthCanvasControl.h"
+#include "game/economy/Money.h"
 #include "game/economy/MoneyTransfer.h"
 
 namespace stackfort {
@@ -9,6 +10,7 @@ namespace stackfort {
 void EconomyComponents::Register() {
     engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
     registry.Register<HealthCanvasControl>();
+    registry.Register<Money>();
     registry.Register<MoneyTransfer>();
 }
 

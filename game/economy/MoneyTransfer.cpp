@@ -1,6 +1,7 @@
 #include "game/economy/MoneyTransfer.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/HapticPattern.h"
 #include "engine/core/Input.h"
@@ -16,6 +17,9 @@
 #include "game/core/InteractionPitch.h"
 #include "game/core/LevelManager.h"
 #include "game/core/UpgradeLevel.h"
+#include "game/islands/AreaController.h"
+#include "game/islands/EnvironmentController.h"
+#include "game/islands/TowerSlot.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/HapticsManager.h"
 #include "game/ui/UpperPanel.h"
@@ -218,9 +222,16 @@ void MoneyTransfer::GuideToFirstTowerWhenReady(int carried) const {
 }
 
 engine::SceneObject* MoneyTransfer::FirstTowerLabel() {
-    // The island list and its tower slots are not part of the game yet; until they are, the
-    // hint shows without the guide move.
-    return nullptr;
+    const EnvironmentController* islands = EnvironmentController::instance;
+    if (islands == nullptr || islands->_areas.empty() || islands->_areas.front() == nullptr) {
+        return nullptr;
+    }
+    const std::vector<TowerSlot*>& slots = islands->_areas.front()->turrets;
+    if (slots.empty() || slots.front() == nullptr) {
+        return nullptr;
+    }
+    const engine::SceneObject& slot = slots.front()->SlotObject();
+    return slot.ChildCount() > 0 ? &slot.Child(0) : nullptr;
 }
 
 void MoneyTransfer::FillFromPool() {

@@ -84,7 +84,7 @@ private:
     void RefreshHud() const;
     void GuideToFirstTowerWhenReady(int carried) const;
     // The object the guide to the first tower moves to: the first child (the label) of the first
-    // slot of the first island; null while the island list is not there.
+    // slot of the first island; null without an island list, a slot or a label.
     static engine::SceneObject* FirstTowerLabel();
     void FillFromPool();
 

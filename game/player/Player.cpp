@@ -16,6 +16,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/UpgradeLevel.h"
+#include "game/islands/AreaController.h"
+#include "game/islands/EnvironmentController.h"
 #include "game/player/FloatingJoystick.h"
 #include "game/util/Interpolation.h"
 
@@ -128,8 +130,11 @@ void Player::OnUpdate() {
 }
 
 engine::SceneObject* Player::SecondIsland() {
-    // The island list is not part of the game yet; without it there is nowhere to guide to.
-    return nullptr;
+    const EnvironmentController* islands = EnvironmentController::instance;
+    if (islands == nullptr || islands->_areas.size() < 2 || islands->_areas[1] == nullptr) {
+        return nullptr;
+    }
+    return &islands->_areas[1]->Object();
 }
 
 void Player::Tutorial(engine::SceneObject& target) {

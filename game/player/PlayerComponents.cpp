@@ -8,6 +8,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerAnimStates.h"
 #include "game/player/PlayerAnimationController.h"
+#include "game/player/PlayerCollideControl.h"
 
 namespace stackfort {
 
@@ -23,6 +24,7 @@ void PlayerComponents::Register() {
     registry.Register<FloatingJoystick>();
     registry.Register<Player>();
     registry.Register<PlayerAnimationController>();
+    registry.Register<PlayerCollideControl>();
 }
 
 }  // namespace stackfort

@@ -7,7 +7,7 @@
 namespace stackfort::test {
 
 CarryFixture::CarryFixture() {
-    assets.Link("Prefabs").Link("Scriptables");
+    assets.Link("Prefabs").Link("Scriptables").Link("Styles");
 }
 
 void CarryFixture::SetUp() {
@@ -20,15 +20,18 @@ void CarryFixture::SetUp() {
     source = AddAudioOwner();
     levels = &world.CreateObject("LevelManager").AddComponent<LevelManager>();
     hud = &BuildHud(world);
+    MakeCharacter();
+    world.Step(kFrame);
+    ClearPlayed();
+    engine::Haptics::ClearRecord();
+}
+
+void CarryFixture::MakeCharacter() {
     character = &world.CreateObject("Character");
-    character->GetTransform().SetPosition(engine::Vec3(0.0f, 0.0f, 0.0f));
     holder = &world.CreateObject("StackPoint", &character->GetTransform());
     holder->GetTransform().SetLocalPosition(engine::Vec3(0.0f, 0.7f, -0.42f));
     stack = &character->AddComponent<MoneyTransfer>();
     stack->moneyHolder = &holder->GetTransform();
-    world.Step(kFrame);
-    ClearPlayed();
-    engine::Haptics::ClearRecord();
 }
 
 void CarryFixture::Advance(double seconds) {

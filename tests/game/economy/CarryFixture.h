@@ -20,6 +20,8 @@ protected:
 
     CarryFixture();
     void SetUp() override;
+    // Sets character, holder and stack; by default a bare character with only the stack.
+    virtual void MakeCharacter();
 
     // Frames of kFrame until `seconds` have passed.
     void Advance(double seconds);

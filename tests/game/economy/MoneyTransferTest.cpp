@@ -12,8 +12,11 @@
 #include "game/core/DataController.h"
 #include "game/core/GameManager.h"
 #include "game/core/InteractionPitch.h"
+#include "game/islands/AreaController.h"
+#include "game/islands/EnvironmentController.h"
 #include "game/presentation/AudioManager.h"
 #include "tests/game/economy/CarryFixture.h"
+#include "tests/game/islands/IslandWorld.h"
 
 namespace stackfort::test {
 namespace {
@@ -276,6 +279,33 @@ TEST_F(MoneyTransferTest, TheBillThatReachesTheFirstTowerPriceShowsBuildTowerOnc
     stack->Stack(PooledBill());
     EXPECT_EQ(GameManager::TutorialCounter(), 1);
     EXPECT_EQ(hud->TutorialText()->GetText(), "");
+}
+
+TEST_F(MoneyTransferTest, TheGuideToTheFirstTowerGoesToTheLabelOfTheFirstSlotOfTheFirstIsland) {
+    settings.SetInt("tutorialCounter", 0);
+    auto& guided = world.CreateObject("Guided").AddComponent<RecordingCharacter>();
+    auto slotFor = [this](const char* name) -> RecordingSlot& {
+        SceneObject& slot = world.CreateObject(name);
+        world.CreateObject(std::string(name) + " Label", &slot.GetTransform());
+        return slot.AddComponent<RecordingSlot>();
+    };
+    RecordingSlot& first = slotFor("First Slot");
+    RecordingSlot& second = slotFor("Second Slot");
+    RecordingSlot& elsewhere = slotFor("Island 1 Slot");
+    AreaController firstIsland;
+    firstIsland.turrets = {&first, &second};
+    AreaController nextIsland;
+    nextIsland.turrets = {&elsewhere};
+    EnvironmentController islands;
+    islands._areas = {&firstIsland, &nextIsland};
+    EnvironmentController::instance = &islands;
+
+    Carry(9);
+    EXPECT_TRUE(guided.guidedTo.empty());
+    Carry(2);
+
+    EnvironmentController::instance = nullptr;
+    EXPECT_EQ(guided.guidedTo, std::vector<std::string>{"First Slot/First Slot Label"});
 }
 
 TEST_F(MoneyTransferTest, APastTutorialStepNeverShowsTheTowerHint) {

@@ -2,12 +2,15 @@
 
 #include <vector>
 
+#include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "engine/services/SettingsStore.h"
 #include "game/core/CharacterControl.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/islands/AreaController.h"
+#include "game/islands/EnvironmentController.h"
 #include "game/player/Player.h"
 
 namespace stackfort::test {
@@ -114,6 +117,29 @@ TEST_F(PlayerTutorialTest, AMoveThatEndsAtStepTwoLetsTheIslandsSpawnAndOthersCha
         EXPECT_EQ(spawnChecks, c.spawnChecks) << "counter " << c.counter;
         EXPECT_EQ(LevelManager::gameState, GameState::Normal) << "whatever it was before";
     }
+}
+
+TEST_F(PlayerTutorialTest, TheKeyTGuidesToTheSecondIslandAndAdvancesLikeAnyMove) {
+    settings.SetInt("tutorialCounter", 2);
+    SceneObject& first = world.CreateObject("Island 0");
+    SceneObject& second = world.CreateObject("Island 1");
+    second.GetTransform().SetPosition(Vec3(-8.0f, 0.0f, 30.0f));
+    EnvironmentController islands;
+    islands._areas = {&first.AddComponent<AreaController>(), &second.AddComponent<AreaController>()};
+    EnvironmentController::instance = &islands;
+
+    engine::Input::BeginFrame();
+    engine::Input::KeyDown(engine::Key::T);
+    world.Step(kGuideFrame);
+    engine::Input::BeginFrame();
+    Advance(1.5);
+    const Vec3 reached = follower->Position();
+    Advance(2.0);
+
+    EnvironmentController::instance = nullptr;
+    EXPECT_NEAR(glm::length(reached - Vec3(-8.0f, 0.0f, 30.0f)), 0.0f, 1e-4f);
+    EXPECT_EQ(GameManager::TutorialCounter(), 3);
+    EXPECT_EQ(spawnChecks, 1);
 }
 
 }  // namespace
