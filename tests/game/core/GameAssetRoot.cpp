@@ -33,7 +33,10 @@ void GameAssetRoot::RegisterComponents() {
 GameAssetRoot& GameAssetRoot::Link(std::string_view shippedPath) {
     const fs::path link = folder.Path() / shippedPath;
     fs::create_directories(link.parent_path());
-    fs::create_symlink(Shipped() / shippedPath, link);
+    // Fixtures build on each other, so a folder may be asked for twice.
+    if (!fs::is_symlink(link)) {
+        fs::create_symlink(Shipped() / shippedPath, link);
+    }
     engine::Resources::ClearCache();
     return *this;
 }

@@ -17,7 +17,7 @@ public:
     GameAssetRoot(const GameAssetRoot&) = delete;
     GameAssetRoot& operator=(const GameAssetRoot&) = delete;
 
-    // Links a shipped folder or file ("Prefabs", "Sounds/bonus.wav") under the same name.
+    // Links a shipped folder or file ("Prefabs", "Sounds/bonus.wav") under the same name, once.
     GameAssetRoot& Link(std::string_view shippedPath);
     // Writes a file ("Scenes/Game.json"), creating its folders.
     GameAssetRoot& Write(std::string_view path, std::string_view text);
