@@ -209,6 +209,31 @@ TEST_F(PlayerCollideControlTest, TwoOverlappingPayPointsShareOneTimerAndOneDelay
     EXPECT_EQ(left.ticks.size() + right.ticks.size(), 1u + 30u * 2u / 3u);
 }
 
+// A leave empties the label of the trigger entered last, which need not be the one left.
+TEST_F(PlayerCollideControlTest, LeavingOneOfTwoTriggersEmptiesTheLabelEnteredLast) {
+    RecordingPayPoint& first = PayPoint(Vec3(9.0f, 0.0f, 0.0f), "First");
+    RecordingPayPoint& second = PayPoint(Vec3(11.0f, 0.0f, 0.0f), "Second");
+    WalkInto(Vec3(7.0f, 0.0f, 0.0f));
+    ASSERT_EQ(dispatcher->LastEntered(), &first.Object().Child(0));
+    character->GetTransform().SetPosition(Vec3(10.0f, 0.0f, 0.0f));
+    Steps(8);
+    ASSERT_EQ(dispatcher->LastEntered(), &second.Object().Child(0));
+    const float firstFill = FillOf(first);
+    EXPECT_GT(firstFill, 0.3f);
+    EXPECT_GT(FillOf(second), 0.3f);
+
+    // Out of the first trigger, still in the second.
+    character->GetTransform().SetPosition(Vec3(12.5f, 0.0f, 0.0f));
+    for (int i = 0; i < 5 && dispatcher->LastEntered() != nullptr; ++i) {
+        Steps(1);
+    }
+
+    EXPECT_EQ(dispatcher->LastEntered(), nullptr);
+    EXPECT_FLOAT_EQ(FillOf(first), firstFill) << "the label left keeps its fill";
+    EXPECT_LT(FillOf(second), 0.1f) << "emptied by the leave, filling again from the start";
+    EXPECT_FLOAT_EQ(dispatcher->StartDelay(), PlayerCollideControl::kStartDelay);
+}
+
 TEST_F(PlayerCollideControlTest, ABridgeHeldBackByTheUnlockRuleNeitherFillsNorTicksUntilReleased) {
     auto& remote = world.CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
     struct Case {
