@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/DataController.h"
 #include "game/core/InteractableArea.h"
+#include "game/defence/Turret.h"
 #include "game/economy/Money.h"
 #include "game/islands/Bridge.h"
 #include "game/islands/CanvasControl.h"
@@ -264,6 +265,32 @@ TEST_F(PlayerCollideControlTest, ABridgeHeldBackByTheUnlockRuleNeitherFillsNorTi
         }
         WalkAway();
         world.Destroy(bridge.Object());
+        Steps(1);
+    }
+}
+
+TEST_F(PlayerCollideControlTest, AnEmptySlotShowsItsSilhouetteWhileTheCharacterStandsThere) {
+    struct Case {
+        int level;
+        bool shown;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        SceneObject& slot = world.Instantiate(*engine::Resources::LoadTemplate("Prefabs/TowerSlot/Arrow"));
+        slot.GetTransform().SetPosition(Vec3(10.0f, 0.0f, 0.0f));
+        auto* turret = slot.GetComponent<Turret>();
+        ASSERT_NE(turret, nullptr);
+        turret->SetSlot(40, c.level, 0, nullptr);
+        turret->SetStart();
+        SceneObject& silhouette = slot.Child(1).Child(0).Child(0);
+        ASSERT_FALSE(silhouette.ActiveSelf());
+
+        WalkInto(Vec3(10.0f, 0.0f, 0.0f));
+        Steps(2);
+        EXPECT_EQ(silhouette.ActiveSelf(), c.shown);
+        WalkAway();
+        EXPECT_FALSE(silhouette.ActiveSelf()) << "hidden on leaving";
+        world.Destroy(slot);
         Steps(1);
     }
 }
