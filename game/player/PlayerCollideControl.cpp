@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "game/core/DataController.h"
 #include "game/core/InteractableArea.h"
+#include "game/defence/Turret.h"
 #include "game/economy/Money.h"
 #include "game/islands/Bridge.h"
 #include "game/islands/CanvasControl.h"
@@ -112,9 +113,13 @@ bool PlayerCollideControl::CanProgress(const engine::SceneObject& trigger) const
 }
 
 void PlayerCollideControl::ActivateTurretSilhouette(engine::SceneObject* trigger, bool status) {
-    // Tower slots, whose silhouettes this shows, join the game with the slots themselves.
-    (void)trigger;
-    (void)status;
+    engine::SceneObject* slot = trigger != nullptr ? trigger->ParentObject() : nullptr;
+    Turret* turret = slot != nullptr ? slot->GetComponent<Turret>() : nullptr;
+    if (turret == nullptr) {
+        return;
+    }
+    lastInteractedTurret_ = trigger;
+    turret->ActivateSilhouette(status);
 }
 
 }  // namespace stackfort

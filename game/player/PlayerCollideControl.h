@@ -10,7 +10,8 @@ class SceneObject;
 
 namespace stackfort {
 
-// The character's interaction dispatcher, on the object of its trigger volume. Dropped bills
+// The character's interaction dispatcher, on the object of its trigger volume (so it hears that
+// trigger alone, whatever the character's other colliders touch). Dropped bills
 // (tag "Money") are picked up the moment they are touched. Pay points (tag "Interactable": the
 // label object, whose parent carries the InteractableArea) are served while the character stands
 // in them: after a start delay, shown by the label's progress image, the pay point is called

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/DataController.h"
 #include "game/core/InteractableArea.h"
+#include "game/defence/Turret.h"
 #include "game/economy/Money.h"
 #include "game/islands/Bridge.h"
 #include "game/islands/CanvasControl.h"
@@ -209,6 +210,31 @@ TEST_F(PlayerCollideControlTest, TwoOverlappingPayPointsShareOneTimerAndOneDelay
     EXPECT_EQ(left.ticks.size() + right.ticks.size(), 1u + 30u * 2u / 3u);
 }
 
+// A leave empties the label of the trigger entered last, which need not be the one left.
+TEST_F(PlayerCollideControlTest, LeavingOneOfTwoTriggersEmptiesTheLabelEnteredLast) {
+    RecordingPayPoint& first = PayPoint(Vec3(9.0f, 0.0f, 0.0f), "First");
+    RecordingPayPoint& second = PayPoint(Vec3(11.0f, 0.0f, 0.0f), "Second");
+    WalkInto(Vec3(7.0f, 0.0f, 0.0f));
+    ASSERT_EQ(dispatcher->LastEntered(), &first.Object().Child(0));
+    character->GetTransform().SetPosition(Vec3(10.0f, 0.0f, 0.0f));
+    Steps(8);
+    ASSERT_EQ(dispatcher->LastEntered(), &second.Object().Child(0));
+    const float firstFill = FillOf(first);
+    EXPECT_GT(firstFill, 0.3f);
+    EXPECT_GT(FillOf(second), 0.3f);
+
+    // Out of the first trigger, still in the second.
+    character->GetTransform().SetPosition(Vec3(12.5f, 0.0f, 0.0f));
+    for (int i = 0; i < 5 && dispatcher->LastEntered() != nullptr; ++i) {
+        Steps(1);
+    }
+
+    EXPECT_EQ(dispatcher->LastEntered(), nullptr);
+    EXPECT_FLOAT_EQ(FillOf(first), firstFill) << "the label left keeps its fill";
+    EXPECT_LT(FillOf(second), 0.1f) << "emptied by the leave, filling again from the start";
+    EXPECT_FLOAT_EQ(dispatcher->StartDelay(), PlayerCollideControl::kStartDelay);
+}
+
 TEST_F(PlayerCollideControlTest, ABridgeHeldBackByTheUnlockRuleNeitherFillsNorTicksUntilReleased) {
     auto& remote = world.CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
     struct Case {
@@ -239,6 +265,32 @@ TEST_F(PlayerCollideControlTest, ABridgeHeldBackByTheUnlockRuleNeitherFillsNorTi
         }
         WalkAway();
         world.Destroy(bridge.Object());
+        Steps(1);
+    }
+}
+
+TEST_F(PlayerCollideControlTest, AnEmptySlotShowsItsSilhouetteWhileTheCharacterStandsThere) {
+    struct Case {
+        int level;
+        bool shown;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        SceneObject& slot = world.Instantiate(*engine::Resources::LoadTemplate("Prefabs/TowerSlot/Arrow"));
+        slot.GetTransform().SetPosition(Vec3(10.0f, 0.0f, 0.0f));
+        auto* turret = slot.GetComponent<Turret>();
+        ASSERT_NE(turret, nullptr);
+        turret->SetSlot(40, c.level, 0, nullptr);
+        turret->SetStart();
+        SceneObject& silhouette = slot.Child(1).Child(0).Child(0);
+        ASSERT_FALSE(silhouette.ActiveSelf());
+
+        WalkInto(Vec3(10.0f, 0.0f, 0.0f));
+        Steps(2);
+        EXPECT_EQ(silhouette.ActiveSelf(), c.shown);
+        WalkAway();
+        EXPECT_FALSE(silhouette.ActiveSelf()) << "hidden on leaving";
+        world.Destroy(slot);
         Steps(1);
     }
 }
