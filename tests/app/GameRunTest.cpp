@@ -27,6 +27,7 @@
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/economy/MoneyTransfer.h"
 #include "game/player/FloatingJoystick.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAnimationController.h"
@@ -61,11 +62,12 @@ constexpr const char* kScript = R"({"t": 3.5, "tap": "Canvas/PreStart/Panel/Star
 
 class GameRunTest : public ::testing::Test {
 protected:
+    virtual const char* Script() const { return kScript; }
     void SetUp() override {
         engine::Log::SetEcho(false);
         engine::EngineComponents::Register();
         GameComponents::Register();
-        engine::TextFile::Write(temp.Path() / "script.jsonl", kScript);
+        engine::TextFile::Write(temp.Path() / "script.jsonl", Script());
         engine::RunOptions options;
         options.headless = true;
         options.seed = 5;
@@ -226,6 +228,48 @@ TEST_F(GameRunTest, TheSceneDumpShowsTheUiOnScreen) {
     EXPECT_NE(text.find("ISLAND 1"), std::string::npos);
     EXPECT_NE(text.find("screenRect"), std::string::npos);
     EXPECT_NE(text.find("\"gameState\""), std::string::npos);
+}
+
+// A first run that fills the carried column with the development key, then retries.
+//   3.5 s  tap start        5.5 s  space        6.5 s  tap retry        7.5 s  the scene reloads
+constexpr const char* kCarryScript = R"({"t": 3.5, "tap": "Canvas/PreStart/Panel/StartButton"}
+{"t": 5.5, "key": "space"}
+{"t": 6.5, "tap": "Canvas/UpperPanel/InRun/RetryButton"}
+)";
+
+class CarryRunTest : public GameRunTest {
+protected:
+    const char* Script() const override { return kCarryScript; }
+};
+
+TEST_F(CarryRunTest, SpaceFillsTheColumnOnTheBackAndARetryEmptiesIt) {
+    RunUntil(5.4);
+    ASSERT_NE(MoneyTransfer::instance, nullptr);
+    EXPECT_EQ(MoneyTransfer::instance->CurrentMoney(), 0);
+
+    RunUntil(5.55);
+    EXPECT_EQ(MoneyTransfer::instance->CurrentMoney(), 35);
+    EXPECT_EQ(TextAt("Canvas/UpperPanel/Coins/CoinText"), "35/35");
+    EXPECT_EQ(TextAt("Canvas/UpperPanel/Tutorial/Message"), "Build Tower")
+        << "the first tower's price is carried";
+    EXPECT_EQ(GameManager::TutorialCounter(), 1);
+
+    RunUntil(6.2);
+    const engine::Transform& column = *MoneyTransfer::instance->moneyHolder;
+    EXPECT_TRUE(column.IsChildOf(Player::instance->GetTransform()));
+    ASSERT_EQ(column.ChildCount(), 35u);
+    for (std::size_t i = 0; i < column.ChildCount(); ++i) {
+        const engine::Vec3 at = column.GetChild(i)->LocalPosition();
+        EXPECT_NEAR(glm::length(at - engine::Vec3(0.0f, 0.065f * static_cast<float>(i + 1), 0.0f)), 0.0f,
+                    1e-4f)
+            << "bill " << i;
+    }
+
+    RunUntil(7.7);
+    ASSERT_NE(MoneyTransfer::instance, nullptr);
+    EXPECT_EQ(MoneyTransfer::instance->CurrentMoney(), 0) << "carried money is not saved";
+    EXPECT_EQ(TextAt("Canvas/UpperPanel/Coins/CoinText"), "0/35");
+    EXPECT_EQ(GameManager::TutorialCounter(), 1) << "the tutorial step is";
 }
 
 }  // namespace
