@@ -6,7 +6,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/tween/TweenManager.h"
@@ -80,7 +79,8 @@ void MoneySpawner::OnCreate() {
     spawnTimer_ = engine::Random::Range(0.0f, kMaxStartTimer);
 
     brokenPart_ = ChildLookup::At(generator, {2}, "broken pieces");
-    solidPart_ = generator.GetComponent<engine::MeshRenderer>();
+    // Only switched on and off, so found by its class name: the economy builds on no renderer.
+    solidPart_ = generator.GetComponentByType("MeshRenderer");
     if (solidPart_ == nullptr) {
         engine::Log::Error(generator.Path() + ": no MeshRenderer for the intact model");
     }

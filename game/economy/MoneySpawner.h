@@ -13,7 +13,7 @@
 #include "game/islands/IslandGenerator.h"
 
 namespace engine {
-class MeshRenderer;
+class Component;
 class SceneObject;
 }  // namespace engine
 
@@ -118,7 +118,7 @@ public:
     engine::SceneObject* SpawnPoint() const { return moneyScalePoser_; }
     engine::SceneObject* Pieces() const { return brokenPart_; }
     engine::SceneObject* Smoke() const { return smokeParticle_; }
-    engine::MeshRenderer* IntactModel() const { return solidPart_; }
+    engine::Component* IntactModel() const { return solidPart_; }
 
 private:
     void Produce(float deltaTime);
@@ -151,7 +151,7 @@ private:
     bool isBroken_ = false;
     int repairCounter_ = 0;
     engine::SceneObject* brokenPart_ = nullptr;
-    engine::MeshRenderer* solidPart_ = nullptr;
+    engine::Component* solidPart_ = nullptr;
     std::vector<engine::Vec3> solidPositions_;
     std::vector<engine::Quat> solidRotations_;
     std::vector<engine::TweenHandle> pieceFlights_;
