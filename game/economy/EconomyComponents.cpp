@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/economy/HealthCanvasControl.h"
 #include "game/economy/Money.h"
+#include "game/economy/MoneySpawner.h"
 #include "game/economy/MoneyTransfer.h"
 
 namespace stackfort {
@@ -11,6 +12,7 @@ void EconomyComponents::Register() {
     engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
     registry.Register<HealthCanvasControl>();
     registry.Register<Money>();
+    registry.Register<MoneySpawner>();
     registry.Register<MoneyTransfer>();
 }
 
