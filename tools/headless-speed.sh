@@ -7,7 +7,7 @@
 #   tools/headless-speed.sh [SECONDS]        (default 3600)
 #
 # BUILD picks the build folder (default build/release, built here when the game is missing);
-# PERF=1 records the run with `perf record -g` and prints the top of `perf report`.
+# PERF=1 records the run with `perf record` instead and prints where the time goes, by function.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-3600}
@@ -45,8 +45,9 @@ run=("$exe" --headless --seconds "$seconds" --seed 1 --data-dir "$data" --input-
   --dump-scene "$data/dump.json")
 echo "${run[*]}" | sed "s|$data|DATA|g"
 if [[ ${PERF:-0} == 1 ]]; then
-  perf record -g -o "$data/perf.data" -- "${run[@]}" > /dev/null 2>&1
-  perf report -i "$data/perf.data" --no-children --percent-limit 1.5 --stdio 2> /dev/null | grep -v '^$' | head -60
+  perf record -o "$data/perf.data" -- "${run[@]}" > /dev/null 2>&1
+  perf report -i "$data/perf.data" --sort symbol --percent-limit 1 --stdio 2> /dev/null | grep -v '^#' | grep -v '^$' |
+    cut -c1-120
   exit 0
 fi
 start=$(date +%s.%N)

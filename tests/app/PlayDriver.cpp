@@ -11,6 +11,7 @@
 #include "engine/publisher/Analytics.h"
 #include "engine/runner/EngineComponents.h"
 #include "engine/runner/RunSession.h"
+#include "engine/services/AtomicFile.h"
 #include "engine/services/DataDirectory.h"
 #include "engine/services/Log.h"
 #include "engine/services/ProcessState.h"
@@ -24,6 +25,7 @@
 #include "game/economy/MoneyTransfer.h"
 #include "game/player/FloatingJoystick.h"
 #include "game/player/Player.h"
+#include "game/save/SaveGameCodec.h"
 #include "game/save/SaveGameFile.h"
 #include "game/save/SaveGameJson.h"
 #include "tests/support/TextFile.h"
@@ -85,6 +87,7 @@ void PlayDriver::Quit() {
     if (session_ == nullptr) {
         return;
     }
+    watcher_ = nullptr;
     session_->Finish(0);
     session_.reset();
     DataController::WaitForSaves();
@@ -125,6 +128,9 @@ bool PlayDriver::Frame() {
     if (quit) {
         ADD_FAILURE() << "the game quit with code " << *quit << " at " << time_ << " s";
         return false;
+    }
+    if (watcher_) {
+        watcher_();
     }
     return true;
 }
@@ -174,7 +180,7 @@ void PlayDriver::StandFor(double seconds) {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult PlayDriver::StartRun() {
+::testing::AssertionResult PlayDriver::WaitForTheGame() {
     if (!RunUntil(
             [this] {
                 const engine::SceneObject* button = Find(kStartButton);
@@ -182,6 +188,15 @@ void PlayDriver::StandFor(double seconds) {
             },
             10.0)) {
         return ::testing::AssertionFailure() << "no start button came up in 10 s";
+    }
+    // The scene's first frame: every component of the loaded scene has been set up before it.
+    Frame();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult PlayDriver::StartRun() {
+    if (auto ready = WaitForTheGame(); !ready) {
+        return ready;
     }
     if (auto tapped = Tap(kStartButton); !tapped) {
         return tapped;
@@ -313,6 +328,29 @@ nlohmann::ordered_json PlayDriver::SavedRecord() {
         return nullptr;
     }
     return SaveGameJson::ToJson(stored->record);
+}
+
+::testing::AssertionResult PlayDriver::WriteSavedRecord(const nlohmann::ordered_json& record) {
+    const auto parsed = SaveGameJson::FromJson(nlohmann::json::parse(record.dump()));
+    if (!parsed) {
+        return ::testing::AssertionFailure() << "the record to write is not one: " << parsed.GetError();
+    }
+    const std::vector<std::uint8_t> bytes = SaveGameCodec::Encode(*parsed);
+    const engine::Status written =
+        engine::AtomicFile::Write(dataDir_ / "savedGame.bin", std::as_bytes(std::span(bytes)));
+    if (!written) {
+        return ::testing::AssertionFailure() << written.GetError();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+nlohmann::json PlayDriver::SavedSettings() {
+    try {
+        return nlohmann::json::parse(engine::TextFile::Read(dataDir_ / "settings.json"));
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << (dataDir_ / "settings.json").string() << ": " << e.what();
+        return nullptr;
+    }
 }
 
 std::vector<nlohmann::json> PlayDriver::AnalyticsEvents() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -53,6 +54,8 @@ public:
     void Quit();
     bool Running() const { return session_ != nullptr; }
 
+    // Waits for the game scene's pre-start screen, with the world set up.
+    [[nodiscard]] ::testing::AssertionResult WaitForTheGame();
     // Waits for the pre-start screen, taps its start button and waits until the character can
     // move (the camera's opening move has ended).
     [[nodiscard]] ::testing::AssertionResult StartRun();
@@ -79,6 +82,10 @@ public:
         return true;
     }
 
+    // Calls `watcher` after every frame from now on, during walks too (an empty one stops it),
+    // so a test can see what happens frame by frame.
+    void OnEveryFrame(std::function<void()> watcher) { watcher_ = std::move(watcher); }
+
     // Game seconds since this launch started.
     double Time() const { return time_; }
     engine::World& World();
@@ -93,6 +100,10 @@ public:
     // The save file as it is on disk once every save made so far has been written, as the
     // `stackfort save dump` JSON; null, with a test failure, when it cannot be read.
     nlohmann::ordered_json SavedRecord();
+    // Writes a save file from such JSON, as `stackfort save load` does, for the next launch.
+    [[nodiscard]] ::testing::AssertionResult WriteSavedRecord(const nlohmann::ordered_json& record);
+    // The settings file as it is on disk; null, with a test failure, when it cannot be read.
+    nlohmann::json SavedSettings();
     // The analytics events written so far, oldest first.
     std::vector<nlohmann::json> AnalyticsEvents();
     // Whether an event of this name was sent (a custom event's name, or a level event's kind such
@@ -116,6 +127,7 @@ private:
     double time_ = 0.0;
     bool held_ = false;
     engine::Vec2 pointer_{0.0f};
+    std::function<void()> watcher_;
     // Pointer events for the next frame, in order.
     std::vector<engine::PointerEvent> pending_;
 };
