@@ -19,6 +19,7 @@
 #include "engine/services/DataDirectory.h"
 #include "engine/services/Log.h"
 #include "game/GameComponents.h"
+#include "game/core/DataController.h"
 #include "game/player/Player.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TextFile.h"
@@ -29,6 +30,7 @@ namespace {
 using engine::Vec3;
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr double kRecordRead = 0.5;
 constexpr double kSceneUp = 3.4;     // the game scene is set up, before the start tap
 constexpr double kStartTap = 3.5;    // the camera's opening move ends 1.5 s later
 constexpr double kFirstPress = 5.5;  // the character can move
@@ -58,7 +60,7 @@ struct Footprint {
 struct Walk {
     const char* name;
     std::optional<Vec3> start;  // placed here after set-up; otherwise where the game puts it
-    bool openFirstBridge;       // its barrier switched off, as an opened bridge does
+    bool firstBridgeOpen;       // as the save record holds it
     std::vector<Push> pushes;
     int endIsland;  // the island whose ground the character ends on
     float endX;     // where it stops, or kAny
@@ -174,6 +176,15 @@ protected:
 
 TEST_P(WalkableGroundTest, TheCharacterStaysOnWalkableGround) {
     const Walk& walk = GetParam();
+    // The record as a save file holds it: the game scene reads the file again when it loads and
+    // sets the islands up from it.
+    while (time + kFrame / 2 < kRecordRead) {
+        Step();
+    }
+    if (walk.firstBridgeOpen) {
+        (*DataController::gameData.bridgeUnlocked)[1] = true;
+        DataController::Save();
+    }
     while (time + kFrame / 2 < kSceneUp) {
         Step();
     }
@@ -187,9 +198,7 @@ TEST_P(WalkableGroundTest, TheCharacterStaysOnWalkableGround) {
             walkable.push_back(FootprintOf(Island(i) + "/Bridge/Deck"));
         }
     }
-    if (walk.openFirstBridge) {
-        Find(Island(1) + "/Bridge/Barrier").SetActive(false);
-    }
+    EXPECT_EQ(Find(Island(1) + "/Bridge/Barrier").ActiveInHierarchy(), !walk.firstBridgeOpen);
     if (walk.start) {
         Player::instance->SetMyPos(*walk.start);
     }
