@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,8 +58,8 @@ struct Footprint {
 // A run from the start of the game that pushes the stick, then checks where the character is.
 struct Walk {
     const char* name;
-    std::optional<Vec3> start;  // placed here after set-up; otherwise where the game puts it
-    bool firstBridgeOpen;       // as the save record holds it
+    int startIsland;       // the island reached last, as the save record holds it
+    bool firstBridgeOpen;  // as the save record holds it
     std::vector<Push> pushes;
     int endIsland;  // the island whose ground the character ends on
     float endX;     // where it stops, or kAny
@@ -73,14 +72,15 @@ std::ostream& operator<<(std::ostream& out, const Walk& walk) {
 
 // Island 0's generator stands at (0, 0, -6), the character starts at (-3, 0, -1); islands are
 // 18 x 26 units along +z, 34 apart; a wall stops the character's centre 0.35 inside an edge.
+// Every island's generator stands at the same place on its island.
 const Walk kWalks[] = {
-    {"left shore", {}, false, {{-1, 0, 2.0}}, 0, -8.65f, -1.0f},
-    {"right shore", {}, false, {{1, 0, 3.0}}, 0, 8.65f, -1.0f},
-    {"back shore of the first island", {}, false, {{0, -1, 3.0}}, 0, -3.0f, -12.65f},
-    {"front shore beside the bridge", {}, false, {{0, 1, 3.0}}, 0, -3.0f, 12.65f},
-    {"closed bridge", {}, false, {{1, 0, 0.5}, {0, 1, 3.0}}, 0, 0.0f, 12.65f},
-    {"back left corner", {}, false, {{-1, -1, 3.5}}, 0, -8.65f, -12.65f},
-    {"front right corner", {}, false, {{1, 1, 3.5}}, 0, 8.65f, 12.65f},
+    {"left shore", 0, false, {{-1, 0, 2.0}}, 0, -8.65f, -1.0f},
+    {"right shore", 0, false, {{1, 0, 3.0}}, 0, 8.65f, -1.0f},
+    {"back shore of the first island", 0, false, {{0, -1, 3.0}}, 0, -3.0f, -12.65f},
+    {"front shore beside the bridge", 0, false, {{0, 1, 3.0}}, 0, -3.0f, 12.65f},
+    {"closed bridge", 0, false, {{1, 0, 0.5}, {0, 1, 3.0}}, 0, 0.0f, 12.65f},
+    {"back left corner", 0, false, {{-1, -1, 3.5}}, 0, -8.65f, -12.65f},
+    {"front right corner", 0, false, {{1, 1, 3.5}}, 0, 8.65f, 12.65f},
     {"along the rail of an open bridge",
      {},
      true,
@@ -88,7 +88,7 @@ const Walk kWalks[] = {
      1,
      -1.65f,
      kAny},
-    {"front shore of the last island", Vec3(0, 0, 170), false, {{0, 1, 3.0}}, 5, 0.0f, 182.65f},
+    {"front shore of the last island", 5, false, {{0, 1, 3.0}}, 5, -3.0f, 182.65f},
 };
 
 std::string ScriptFor(const std::vector<Push>& pushes) {
@@ -181,10 +181,9 @@ TEST_P(WalkableGroundTest, TheCharacterStaysOnWalkableGround) {
     while (time + kFrame / 2 < kRecordRead) {
         Step();
     }
-    if (walk.firstBridgeOpen) {
-        (*DataController::gameData.bridgeUnlocked)[1] = true;
-        DataController::Save();
-    }
+    (*DataController::gameData.bridgeUnlocked)[1] = walk.firstBridgeOpen;
+    DataController::gameData.lastIslandIndex = walk.startIsland;
+    DataController::Save();
     while (time + kFrame / 2 < kSceneUp) {
         Step();
     }
@@ -199,9 +198,10 @@ TEST_P(WalkableGroundTest, TheCharacterStaysOnWalkableGround) {
         }
     }
     EXPECT_EQ(Find(Island(1) + "/Bridge/Barrier").ActiveInHierarchy(), !walk.firstBridgeOpen);
-    if (walk.start) {
-        Player::instance->SetMyPos(*walk.start);
-    }
+    // The island list puts the character beside the generator of the island reached last.
+    const Vec3 generator = Find(Island(walk.startIsland) + "/Generator").GetTransform().Position();
+    const Vec3 start = Player::instance->GetTransform().Position();
+    EXPECT_NEAR(glm::distance(start, generator + Vec3(-3.0f, 0.0f, 5.0f)), 0.0f, 0.01f);
 
     const double end = EndOf(walk.pushes);
     float lowest = std::numeric_limits<float>::max();
