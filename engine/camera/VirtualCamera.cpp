@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
@@ -36,7 +37,18 @@ float Approach(float current, float previousGoal, float goal, float dampingSecon
                               (static_cast<double>(current) - static_cast<double>(previousGoal)) * kept -
                               trailed);
 }
+
+// Every rig that has been created and not yet destroyed, so that a rig can tell it is the only
+// one of its camera without looking through the whole world every frame.
+std::vector<const VirtualCamera*>& CreatedRigs() {
+    static std::vector<const VirtualCamera*> rigs;
+    return rigs;
+}
 }  // namespace
+
+VirtualCamera::~VirtualCamera() {
+    std::erase(CreatedRigs(), this);
+}
 
 void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& t) {
     t.Field("fieldOfView", &VirtualCamera::fieldOfView);
@@ -55,6 +67,7 @@ void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& t) {
 }
 
 void VirtualCamera::OnCreate() {
+    CreatedRigs().push_back(this);
     if (noiseSeed == 0) {
         noise_ = SmoothNoise(static_cast<std::uint64_t>(Random::Range(1, 1 << 30)) << 32);
     }
@@ -71,6 +84,14 @@ bool VirtualCamera::IsLive() const {
     }
     World* world = Object().GetWorld();
     if (world == nullptr) {
+        return true;
+    }
+    const bool shared =
+        std::any_of(CreatedRigs().begin(), CreatedRigs().end(), [&](const VirtualCamera* rig) {
+            return rig != this && rig->Object().GetWorld() == world && rig->IsActiveAndEnabled() &&
+                   rig->Output() == output;
+        });
+    if (!shared) {
         return true;
     }
     // The first rig in hierarchy order with the highest priority drives the camera.

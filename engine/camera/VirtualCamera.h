@@ -44,6 +44,8 @@ public:
     int priority = 10;
     Camera* outputCamera = nullptr;
 
+    ~VirtualCamera() override;
+
     void OnCreate() override;
     void OnLateUpdate() override;
     int ExecutionOrder() const override { return 1000; }

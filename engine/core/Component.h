@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Routine.h"
 #include "engine/services/Assertion.h"
@@ -69,9 +70,14 @@ public:
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
 
+    // Which of the per-frame hooks a class overrides, so that the frame calls only those.
+    enum FrameHook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameHooks = 7 };
+
 protected:
     // Copies only the authored state; lifecycle state starts fresh in the copy.
     Component(const Component& other) : enabled_(other.enabled_) {}
+
+    void SetFrameHooks(std::uint8_t hooks) { frameHooks_ = hooks; }
 
 private:
     friend class SceneObject;
@@ -84,9 +90,43 @@ private:
     bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable yet
     bool destroyed_ = false;
     bool startQueued_ = false;
+    std::uint8_t frameHooks_ = kAllFrameHooks;
     std::uint64_t sequence_ = 0;  // creation order, for stable ordering
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
 };
+
+namespace detail {
+using ComponentHook = void (Component::*)();
+template <class T>
+concept ReachesFixedUpdate = requires {
+    &T::OnFixedUpdate;
+};
+template <class T>
+concept ReachesUpdate = requires {
+    &T::OnUpdate;
+};
+template <class T>
+concept ReachesLateUpdate = requires {
+    &T::OnLateUpdate;
+};
+// Whether T overrides a per-frame hook: `&T::Hook` names a member other than Component's own, or
+// one that T keeps out of reach (which only an override can be).
+template <class T>
+concept OverridesFixedUpdate =
+    !ReachesFixedUpdate<T> || !std::is_same_v<decltype(&T::OnFixedUpdate), ComponentHook>;
+template <class T>
+concept OverridesUpdate = !ReachesUpdate<T> || !std::is_same_v<decltype(&T::OnUpdate), ComponentHook>;
+template <class T>
+concept OverridesLateUpdate =
+    !ReachesLateUpdate<T> || !std::is_same_v<decltype(&T::OnLateUpdate), ComponentHook>;
+
+template <class T>
+constexpr std::uint8_t FrameHooksOf() {
+    return static_cast<std::uint8_t>((OverridesFixedUpdate<T> ? Component::kFixedUpdate : 0) |
+                                     (OverridesUpdate<T> ? Component::kUpdate : 0) |
+                                     (OverridesLateUpdate<T> ? Component::kLateUpdate : 0));
+}
+}  // namespace detail
 
 // CRTP base giving a component its clone and registered name. `T::kTypeName` must exist.
 template <class T>
@@ -98,8 +138,8 @@ public:
     }
 
 protected:
-    ComponentOf() = default;
-    ComponentOf(const ComponentOf& other) : Component(other) {}
+    ComponentOf() { SetFrameHooks(detail::FrameHooksOf<T>()); }
+    ComponentOf(const ComponentOf& other) : Component(other) { SetFrameHooks(detail::FrameHooksOf<T>()); }
 };
 
 }  // namespace engine

@@ -235,11 +235,12 @@ void World::RunPendingStarts() {
     }
 }
 
-void World::ForEachLive(void (Component::*hook)()) {
+void World::ForEachLive(void (Component::*hook)(), std::uint8_t which) {
     for (auto& [order, components] : live_) {
         for (std::size_t i = 0; i < components.size(); ++i) {
             Component* c = components[i];
-            if (c != nullptr && c->started_ && c->enableCalled_ && !c->destroyed_) {
+            if (c != nullptr && (c->frameHooks_ & which) != 0 && c->started_ && c->enableCalled_ &&
+                !c->destroyed_) {
                 (c->*hook)();
             }
         }
@@ -286,7 +287,7 @@ void World::Step(double frameDelta) {
         ++steps;
         clock_.inFixedStep_ = true;
         RunPendingStarts();
-        ForEachLive(&Component::OnFixedUpdate);
+        ForEachLive(&Component::OnFixedUpdate, Component::kFixedUpdate);
         RunHooks(FramePhase::PhysicsSimulation, clock_.fixedDeltaTime_);
         clock_.inFixedStep_ = false;
     }
@@ -297,10 +298,10 @@ void World::Step(double frameDelta) {
     clock_.accumulator_ = std::max(clock_.accumulator_, 0.0);
 
     RunPendingStarts();
-    ForEachLive(&Component::OnUpdate);
+    ForEachLive(&Component::OnUpdate, Component::kUpdate);
     routines_.ResumeDue(clock_.time_, clock_.frame_);
     RunHooks(FramePhase::Tweens, clock_.frameDelta_);
-    ForEachLive(&Component::OnLateUpdate);
+    ForEachLive(&Component::OnLateUpdate, Component::kLateUpdate);
     RunDeferredDestruction();
     while (!pendingSceneChanges_.empty()) {
         auto changes = std::move(pendingSceneChanges_);

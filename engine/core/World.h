@@ -165,7 +165,8 @@ private:
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
     void RunDeferredDestruction();
-    void ForEachLive(void (Component::*hook)());
+    // Calls `hook` on every live component whose class overrides it (`which`).
+    void ForEachLive(void (Component::*hook)(), std::uint8_t which);
     void RunHooks(FramePhase phase, float deltaTime);
     std::unique_ptr<SceneObject> DetachRoot(SceneObject& root);
     void InsertRoot(std::unique_ptr<SceneObject> root, std::size_t index);

@@ -114,8 +114,9 @@ void Renderer::Render(const World& world, Vec2 viewportPixels) {
     const Mat4 viewProjection = projection * view;
     const Transform& eye = camera->GetTransform();
 
-    UploadInstances();
     const Lighting lighting = PrepareLighting(view, projection);
+    scene_.CullMeshes(viewProjection, lighting.shadows ? &lighting.shadowViewProjection : nullptr);
+    UploadInstances();
     if (lighting.shadows) {
         DrawShadowPass(lighting);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -224,11 +225,15 @@ void Renderer::DrawMeshes(const Lighting& lighting, const Mat4& viewProjection, 
         shadowMap_.BindTexture(GL_TEXTURE0);
     }
     for (const InstanceBatch& batch : batches) {
+        const std::size_t seen = batch.count - batch.shadowOnlyCount;
+        if (seen == 0) {
+            continue;
+        }
         const GpuMesh& mesh = meshes_[static_cast<std::size_t>(batch.mesh)];
-        mesh.DrawInstances(batch.first, batch.count);
+        mesh.DrawInstances(batch.first + batch.shadowOnlyCount, seen);
         ++stats_.drawCalls;
-        stats_.instances += batch.count;
-        stats_.triangles += mesh.TriangleCount() * batch.count;
+        stats_.instances += seen;
+        stats_.triangles += mesh.TriangleCount() * seen;
     }
     glDisable(GL_CULL_FACE);
 }

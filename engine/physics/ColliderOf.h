@@ -16,8 +16,8 @@ public:
     }
 
 protected:
-    ColliderOf() = default;
-    ColliderOf(const ColliderOf& other) : Collider(other) {}
+    ColliderOf() { SetFrameHooks(detail::FrameHooksOf<T>()); }
+    ColliderOf(const ColliderOf& other) : Collider(other) { SetFrameHooks(detail::FrameHooksOf<T>()); }
 };
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -17,6 +21,25 @@ InstanceData Pack(const MeshInstance& instance) {
     data.color[3] = instance.color.a;
     data.params[0] = instance.receiveShadows ? 1.0f : 0.0f;
     return data;
+}
+
+// The six planes of a clip volume (-w <= x, y, z <= w), each as (normal, offset) with the normal
+// of unit length pointing inwards.
+std::array<Vec4, 6> ClipPlanes(const Mat4& viewProjection) {
+    const Mat4 m = glm::transpose(viewProjection);
+    std::array<Vec4, 6> planes{m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (Vec4& plane : planes) {
+        const float length = glm::length(Vec3(plane));
+        if (length > 0.0f) {
+            plane /= length;
+        }
+    }
+    return planes;
+}
+
+bool Touches(const std::array<Vec4, 6>& planes, Vec3 centre, float radius) {
+    return std::all_of(planes.begin(), planes.end(),
+                       [&](const Vec4& plane) { return glm::dot(Vec3(plane), centre) + plane.w >= -radius; });
 }
 }  // namespace
 
@@ -65,6 +88,50 @@ void InstanceBatcher::Build(int lastMesh) {
     for (const MeshInstance& instance : pending_) {
         instances_[start[slotOf(instance)]++] = Pack(instance);
     }
+}
+
+void InstanceBatcher::Cull(const Mat4& cameraViewProjection, const Mat4* shadowViewProjection,
+                           std::span<const float> meshRadii) {
+    const std::array<Vec4, 6> camera = ClipPlanes(cameraViewProjection);
+    const std::array<Vec4, 6> shadow =
+        shadowViewProjection != nullptr ? ClipPlanes(*shadowViewProjection) : camera;
+    std::vector<InstanceData> kept;
+    kept.reserve(instances_.size());
+    std::vector<InstanceData> seen;
+    std::vector<InstanceBatch> batches;
+    for (const InstanceBatch& batch : batches_) {
+        const auto mesh = static_cast<std::size_t>(batch.mesh);
+        const float meshRadius = mesh < meshRadii.size() ? meshRadii[mesh] : 0.0f;
+        InstanceBatch out{batch.mesh, kept.size(), 0, 0, 0};
+        seen.clear();
+        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+            const InstanceData& data = instances_[i];
+            const Mat4 model = glm::make_mat4(data.model);
+            const float scale = std::max(
+                {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+            const Vec3 centre(model[3]);
+            const float radius = meshRadius * scale;
+            const bool caster = i < batch.first + batch.casterCount;
+            const bool inView = Touches(camera, centre, radius);
+            if (caster && shadowViewProjection != nullptr && !inView && Touches(shadow, centre, radius)) {
+                kept.push_back(data);
+                ++out.shadowOnlyCount;
+                ++out.casterCount;
+            } else if (inView) {
+                seen.push_back(data);
+                if (caster) {
+                    ++out.casterCount;
+                }
+            }
+        }
+        kept.insert(kept.end(), seen.begin(), seen.end());
+        out.count = kept.size() - out.first;
+        if (out.count > 0) {
+            batches.push_back(out);
+        }
+    }
+    instances_ = std::move(kept);
+    batches_ = std::move(batches);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -25,12 +26,15 @@ struct InstanceData {
 };
 
 // The instances of one mesh: a range of the instance array drawn in one call. The shadow
-// casters come first in the range, so the shadow pass draws the first casterCount of them.
+// casters come first in the range, so the shadow pass draws the first casterCount of them. After
+// culling, the first shadowOnlyCount of those cast into the shadow map but are out of the
+// camera's view, so the camera's pass draws the range after them.
 struct InstanceBatch {
     int mesh = 0;
     std::size_t first = 0;
     std::size_t count = 0;
     std::size_t casterCount = 0;
+    std::size_t shadowOnlyCount = 0;
 };
 
 // Groups a frame's mesh instances into one batch per mesh, all renderers sharing the single lit
@@ -47,6 +51,13 @@ public:
     // ground plane, which hides little) goes last; casters first within each batch, otherwise
     // in the order added.
     void Build(int lastMesh = -1);
+
+    // Keeps what the frame can show: the instances inside the camera's view volume, and the
+    // casters inside the shadow map's volume (null: no shadow pass), which the map needs even
+    // when the camera cannot see them. Each is taken as a sphere of its mesh's radius (about the
+    // mesh's origin, from `meshRadii`) scaled by its largest axis. Order is kept within groups.
+    void Cull(const Mat4& cameraViewProjection, const Mat4* shadowViewProjection,
+              std::span<const float> meshRadii);
 
     const std::vector<InstanceData>& Instances() const { return instances_; }
     const std::vector<InstanceBatch>& Batches() const { return batches_; }

@@ -1,5 +1,7 @@
 #include "engine/render/PrimitiveMeshes.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -89,6 +91,20 @@ const Mesh& PrimitiveMeshes::Get(int index) {
         throw std::out_of_range("no primitive mesh at index " + std::to_string(index));
     }
     return meshes[static_cast<std::size_t>(index)];
+}
+
+const std::array<float, PrimitiveMeshes::kCount>& PrimitiveMeshes::Radii() {
+    static const std::array<float, kCount> radii = [] {
+        std::array<float, kCount> farthest{};
+        for (int i = 0; i < kCount; ++i) {
+            for (const Vec3& p : Get(i).positions) {
+                farthest[static_cast<std::size_t>(i)] =
+                    std::max(farthest[static_cast<std::size_t>(i)], glm::length(p));
+            }
+        }
+        return farthest;
+    }();
+    return radii;
 }
 
 const Mesh& PrimitiveMeshes::GetCoarse(int index) {

@@ -31,6 +31,8 @@ public:
     // The mesh at an index of kNames, built once and shared, in fine or coarse detail.
     static const Mesh& Get(int index);
     static const Mesh& GetCoarse(int index);
+    // The distance from the origin to the farthest point of each mesh, by index of kNames.
+    static const std::array<float, kCount>& Radii();
     // "Box, Sphere, ..." for messages.
     static std::string_view NameList();
 

@@ -26,6 +26,10 @@ void RenderScene::Collect(const World& world) {
     meshes_.Build(PrimitiveMeshes::IndexOf("Plane"));
 }
 
+void RenderScene::CullMeshes(const Mat4& cameraViewProjection, const Mat4* shadowViewProjection) {
+    meshes_.Cull(cameraViewProjection, shadowViewProjection, PrimitiveMeshes::Radii());
+}
+
 void RenderScene::Visit(const SceneObject& object, Vec3 parentPosition, Quat parentRotation,
                         Vec3 parentScale) {
     if (!object.ActiveSelf() || object.IsDestroyed()) {

@@ -21,6 +21,8 @@ public:
     RenderScene();
 
     void Collect(const World& world);
+    // Drops the mesh instances neither the camera nor the shadow map can see (InstanceBatcher::Cull).
+    void CullMeshes(const Mat4& cameraViewProjection, const Mat4* shadowViewProjection);
 
     // As Camera::Main(): the first enabled camera tagged MainCamera, else the first enabled one.
     Camera* MainCamera() const { return mainCamera_ != nullptr ? mainCamera_ : firstCamera_; }

@@ -27,6 +27,7 @@
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/economy/MoneySpawner.h"
 #include "game/economy/MoneyTransfer.h"
 #include "game/player/FloatingJoystick.h"
 #include "game/player/Player.h"
@@ -144,7 +145,11 @@ TEST_F(GameRunTest, FromTheLoadingScreenToARetry) {
     EXPECT_EQ(TextAt("Canvas/UpperPanel/LevelBar/Next/Text"), "2");
     EXPECT_FALSE(Find("Canvas/UpperPanel/InRun").ActiveSelf());
     ASSERT_NE(LevelManager::instance, nullptr);
-    EXPECT_EQ(LevelManager::instance->MoneyPoolCount(), 150u);
+    // 150 bills made; the first island's generator holds the first tower's price of them.
+    const auto* firstGenerator = Find("Islands/Island 0/Generator").GetComponent<MoneySpawner>();
+    ASSERT_NE(firstGenerator, nullptr);
+    EXPECT_EQ(firstGenerator->PileCount(), 10u);
+    EXPECT_EQ(LevelManager::instance->MoneyPoolCount() + firstGenerator->PileCount(), 150u);
     EXPECT_EQ(LevelManager::instance->DropMoneyPoolCount(), 250u);
     EXPECT_EQ(Find("Canvas/SceneLoadLayer/Cover").GetTransform().LocalScale().x, 0.0f) << "uncovered";
     EXPECT_EQ(EventNames(), (std::vector<std::string>{"level_started:1"}));

@@ -248,5 +248,29 @@ TEST(VirtualCameraTest, HighestPriorityRigDrivesSharedCamera) {
     EXPECT_FLOAT_EQ(camera.fieldOfView, 20.0f);
 }
 
+TEST(VirtualCameraTest, ADestroyedRigHandsTheCameraBack) {
+    World world;
+    Camera& camera = world.CreateObject("Camera").AddComponent<Camera>();
+    VirtualCamera& low = world.CreateObject("Low").AddComponent<VirtualCamera>();
+    SceneObject& highObject = world.CreateObject("High");
+    VirtualCamera& high = highObject.AddComponent<VirtualCamera>();
+    for (VirtualCamera* rig : {&low, &high}) {
+        rig->outputCamera = &camera;
+    }
+    low.priority = 5;
+    low.fieldOfView = 20.0f;
+    high.priority = 9;
+    high.fieldOfView = 70.0f;
+    world.Step(0.1);
+    EXPECT_TRUE(high.IsLive());
+    EXPECT_FLOAT_EQ(camera.fieldOfView, 70.0f);
+
+    world.Destroy(highObject);
+    world.Step(0.1);
+    world.Step(0.1);
+    EXPECT_TRUE(low.IsLive());
+    EXPECT_FLOAT_EQ(camera.fieldOfView, 20.0f);
+}
+
 }  // namespace
 }  // namespace engine

@@ -39,6 +39,32 @@ struct Killer : engine::ComponentOf<Killer> {
     }
 };
 
+// Hooks declared every way a component may declare them: the frame must call each.
+struct CountsFrames : engine::ComponentOf<CountsFrames> {
+    static constexpr const char* kTypeName = "CountsFrames";
+    int calls = 0;
+    void OnUpdate() override { ++calls; }
+};
+
+class KeepsItsHookPrivate : public engine::ComponentOf<KeepsItsHookPrivate> {
+public:
+    static constexpr const char* kTypeName = "KeepsItsHookPrivate";
+    int calls = 0;
+
+private:
+    void OnLateUpdate() override { ++calls; }
+};
+
+template <class T>
+struct FixedStepBase : engine::ComponentOf<T> {
+    int calls = 0;
+    void OnFixedUpdate() override { ++calls; }
+};
+
+struct InheritsItsHook : FixedStepBase<InheritsItsHook> {
+    static constexpr const char* kTypeName = "InheritsItsHook";
+};
+
 struct SelfOff : engine::ComponentOf<SelfOff> {
     static constexpr const char* kTypeName = "SelfOff";
     void OnCreate() override { Object().SetActive(false); }
@@ -176,6 +202,25 @@ TEST(Lifecycle, FixedStepsPerFrameAreCapped) {
     EXPECT_EQ(r.fixedDeltas.size(), 3u);
     world.Step(0.02);
     EXPECT_EQ(r.fixedDeltas.size(), 4u);
+}
+
+TEST(Lifecycle, EveryFrameHookRunsHoweverItsClassDeclaresIt) {
+    World world;
+    world.GetClock().SetFixedDeltaTime(0.02f);
+    auto& counts = world.CreateObject("Counts").AddComponent<CountsFrames>();
+    auto& hidden = world.CreateObject("Hidden").AddComponent<KeepsItsHookPrivate>();
+    auto& inherited = world.CreateObject("Inherited").AddComponent<InheritsItsHook>();
+    // Made from a template: the copy calls its hooks as the original does.
+    SceneObject& original = world.CreateObject("Original");
+    original.AddComponent<KeepsItsHookPrivate>();
+    auto& copy = *world.Instantiate(original).GetComponent<KeepsItsHookPrivate>();
+    for (int i = 0; i < 3; ++i) {
+        world.Step(0.02);
+    }
+    EXPECT_EQ(counts.calls, 3);
+    EXPECT_EQ(hidden.calls, 3);
+    EXPECT_EQ(inherited.calls, 3);
+    EXPECT_EQ(copy.calls, 3);
 }
 
 TEST(Lifecycle, FrameOrderIsFixedUpdateLateThenDestruction) {
