@@ -9,9 +9,8 @@ delay within the run's usual length:
   fresh  the same headless run after its settings file was removed, so the boot keeps the
          save aside and writes a new game.
 After every kill, every save file in the folder (the save and those kept aside) must pass
-`stackfort save check` (the save may be missing only after a boot with settings that say
-"first launch", killed between keeping the old save aside and writing the new one), and after a `load` round the save holds either the record of the last
-round that completed or the new one. At the end, and whenever temporaries are left, a short
+`stackfort save check`, a save that was there must still be there, and after a `load` round
+the save holds either the record of the last round that completed or the new one. At the end, and whenever temporaries are left, a short
 headless run (the next launch) must leave no temporary file of the save behind.
 
     tools/kill-save.py [--kills N] [--stackfort BIN] [--input-script FILE] [--seed N]
@@ -118,21 +117,11 @@ class KillTest:
     def temporaries(self):
         return sorted(p.name for p in self.data.iterdir() if p.name.startswith(TEMPORARY_PREFIX))
 
-    def settings_lost(self):
-        try:
-            settings = json.loads((self.data / "settings.json").read_text())
-        except (OSError, ValueError):
-            return True
-        return settings.get("firstTimeLoad", 0) == 0
-
-    def check_files(self, kind, round_number, existed, settings_lost):
-        if not self.save.exists():
-            if settings_lost:
-                # Killed between keeping the old save aside and renaming the new one in: the
-                # next launch starts a new game, and the old save is kept aside.
-                self.counts["save missing after a kill without settings"] += 1
-            elif existed:
-                self.fail(f"round {round_number} ({kind}): {self.save} is gone")
+    def check_files(self, kind, round_number, existed):
+        if not self.save.exists() and existed:
+            # Even a boot whose settings were lost copies the old save aside and then replaces
+            # it in one step, so there is no moment without a save.
+            self.fail(f"round {round_number} ({kind}): {self.save} is gone")
         # A save kept aside is never written again: each is checked once.
         saves = [self.save] if self.save.exists() else []
         saves += [p for p in self.data.iterdir()
@@ -170,14 +159,12 @@ class KillTest:
         if kind == "fresh":
             (self.data / "settings.json").unlink(missing_ok=True)
         existed = self.save.exists()
-        # A fresh round killed early leaves settings that still say "first launch".
-        settings_lost = kind != "load" and self.settings_lost()
         process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(self.rng.uniform(0.0, self.usual[kind]))
         process.send_signal(signal.SIGKILL)
         if process.wait() == 0:
             self.counts["completed"] += 1
-        self.check_files(kind, number, existed, settings_lost)
+        self.check_files(kind, number, existed)
         self.remember_save()
         if self.temporaries():
             self.counts["temporaries left"] += 1

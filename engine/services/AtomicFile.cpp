@@ -224,14 +224,20 @@ Expected<std::vector<std::byte>> AtomicFile::ReadAll(const std::filesystem::path
     return bytes;
 }
 
-Expected<std::filesystem::path> AtomicFile::MoveAside(const std::filesystem::path& path,
-                                                      std::string_view reason) {
+namespace {
+
+// Runs `place(target)` for "<name>.<reason>-<timestamp>" and then "-1", "-2"... until one is
+// free; `place` returns 0, EEXIST for a taken name, or another errno.
+template <class Place>
+Expected<std::filesystem::path> PlaceAside(const std::filesystem::path& path, std::string_view reason,
+                                           std::string_view verb, Place place) {
     const std::string name = path.string();
+    const std::string what = "cannot " + std::string(verb) + " ";
     if (!path.has_filename()) {
-        return Unexpected("cannot move aside '" + name + "': the path names no file");
+        return Unexpected(what + "'" + name + "': the path names no file");
     }
     if (reason.empty() || reason.find('/') != std::string_view::npos) {
-        return Unexpected("cannot move aside " + name + ": bad reason '" + std::string(reason) + "'");
+        return Unexpected(what + name + ": bad reason '" + std::string(reason) + "'");
     }
     const std::string base = path.filename().string() + "." + std::string(reason) + "-" + Timestamp();
     const std::filesystem::path folder = FolderOf(path);
@@ -239,18 +245,47 @@ Expected<std::filesystem::path> AtomicFile::MoveAside(const std::filesystem::pat
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         const std::filesystem::path target =
             folder / (attempt == 0 ? base : base + "-" + std::to_string(attempt));
-        const int failure = RenameNoReplace(path, target);
+        const int failure = place(target);
         if (failure == 0) {
             SyncFolder(folder);
             return target;
         }
         if (failure != EEXIST) {
-            return Unexpected("cannot move aside " + name + " to " + target.string() + ": " +
-                              ErrnoText(failure));
+            return Unexpected(what + name + " to " + target.string() + ": " + ErrnoText(failure));
         }
     }
-    return Unexpected("cannot move aside " + name + ": every name up to " + base + "-" +
-                      std::to_string(kMaxAttempts - 1) + " is taken");
+    return Unexpected(what + name + ": every name up to " + base + "-" + std::to_string(kMaxAttempts - 1) +
+                      " is taken");
+}
+
+// A second name for the file, or a copy where links are not allowed; never replaces `to`.
+int LinkOrCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        return 0;
+    }
+    const int linkFailure = errno;
+    if (linkFailure == EEXIST || linkFailure == ENOENT) {
+        return linkFailure;
+    }
+    std::error_code ec;
+    if (std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec)) {
+        return 0;
+    }
+    return ec.value() != 0 ? ec.value() : linkFailure;
+}
+
+}  // namespace
+
+Expected<std::filesystem::path> AtomicFile::MoveAside(const std::filesystem::path& path,
+                                                      std::string_view reason) {
+    return PlaceAside(path, reason, "move aside",
+                      [&](const std::filesystem::path& target) { return RenameNoReplace(path, target); });
+}
+
+Expected<std::filesystem::path> AtomicFile::CopyAside(const std::filesystem::path& path,
+                                                      std::string_view reason) {
+    return PlaceAside(path, reason, "copy aside",
+                      [&](const std::filesystem::path& target) { return LinkOrCopy(path, target); });
 }
 
 }  // namespace engine

@@ -33,6 +33,11 @@ public:
     // overwrites or deletes anything.
     static Expected<std::filesystem::path> MoveAside(const std::filesystem::path& path,
                                                      std::string_view reason);
+    // The same name for a copy that leaves the file where it is: a second link to it where the
+    // file system allows one, else a copy. A file replaced later (atomically, by Write) keeps
+    // the copy unchanged, so there is no moment without a file at `path`.
+    static Expected<std::filesystem::path> CopyAside(const std::filesystem::path& path,
+                                                     std::string_view reason);
 };
 
 }  // namespace engine

@@ -64,7 +64,15 @@ bool KeepSaveWithoutSettings(const fs::path& path) {
     }
     engine::Log::Warning("the settings say this is a first launch, but " + path.string() +
                          " exists; keeping it aside before a new game is written");
-    return SetAside(path, "without-settings", "earlier save file");
+    // A copy, not a move: the new game then replaces the file in one step, so a launch killed
+    // on the way still finds a save file where it looks.
+    const auto kept = engine::AtomicFile::CopyAside(path, "without-settings");
+    if (!kept) {
+        engine::Log::Error("could not keep the earlier save file aside: " + kept.GetError());
+        return false;
+    }
+    engine::Log::Warning("kept the earlier save file as " + kept->string());
+    return true;
 }
 }  // namespace
 

@@ -176,6 +176,31 @@ TEST(AtomicFileTest, MoveAsideOfMissingFileFailsNamingIt) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
+// A copy aside leaves the file in place, two copies in one second get two names, and a later
+// atomic write of the file leaves every copy as it was.
+TEST(AtomicFileTest, CopyAsideKeepsTheFileAndEveryCopy) {
+    TempDirectory dir;
+    const auto file = dir.Path() / "savedGame.bin";
+    TextFile::Write(file, "first");
+
+    const auto firstCopy = AtomicFile::CopyAside(file, "without-settings");
+    const auto secondCopy = AtomicFile::CopyAside(file, "without-settings");
+    ASSERT_TRUE(firstCopy) << firstCopy.GetError();
+    ASSERT_TRUE(secondCopy) << secondCopy.GetError();
+    EXPECT_NE(*firstCopy, *secondCopy);
+    EXPECT_TRUE(firstCopy->filename().string().starts_with("savedGame.bin.without-settings-")) << *firstCopy;
+    EXPECT_EQ(TextFile::Read(file), "first");
+
+    ASSERT_TRUE(AtomicFile::Write(file, std::string_view("second")));
+    EXPECT_EQ(TextFile::Read(file), "second");
+    EXPECT_EQ(TextFile::Read(*firstCopy), "first");
+    EXPECT_EQ(TextFile::Read(*secondCopy), "first");
+
+    const auto missing = AtomicFile::CopyAside(dir.Path() / "missing.bin", "without-settings");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.GetError().find("missing.bin"), std::string::npos) << missing.GetError();
+}
+
 // The id of a process that has ended.
 pid_t EndedProcess() {
     const pid_t child = ::fork();
