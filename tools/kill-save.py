@@ -61,7 +61,7 @@ class KillTest:
         self.rng = random.Random(args.seed)
         self.failures = []
         self.counts = {"load": 0, "boot": 0, "fresh": 0, "completed": 0, "temporaries left": 0,
-                       "save missing after a kill without settings": 0, "files checked": 0}
+                       "files checked": 0}
         self.usual = {}
 
     def command(self, *extra):
