@@ -34,7 +34,7 @@ void Complete(SharedList<T>& list, Pick fromDefaults, std::size_t needed, std::s
         list->push_back(i < held + copied ? (*source)[i] : T{});
     }
     std::string message = "save record: " + std::string(member) + " holds " + std::to_string(held) +
-                          " entries, too few for " + needFor + "; ";
+                          (held == 1 ? " entry" : " entries") + ", too few for " + needFor + "; ";
     if (copied == needed - held) {
         message += "the missing entries come from the default record";
     } else {

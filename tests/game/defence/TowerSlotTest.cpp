@@ -174,6 +174,12 @@ TEST_F(TowerSlotTest, TheSetUpShowsTheSavedLevelAndItsLabel) {
         EXPECT_EQ(turret.IsMax(), c.max) << "level " << c.level;
         EXPECT_EQ(BarShown(turret), !c.max) << "level " << c.level;
     }
+    // A built slot's first bill after the set-up turns its wording to "Upgrade".
+    Carry(1);
+    Turret& built = Slot(1, 1);
+    Pay(built, 1);
+    EXPECT_EQ(MainText(built), "16$");
+    EXPECT_EQ(Info(built), "Upgrade");
 }
 
 TEST_F(TowerSlotTest, BillByBillTheSlotBuildsItsTowerAndSavesEveryBill) {
