@@ -37,6 +37,9 @@ World::~World() {
     }
     routines_.StopAll();
     live_.clear();
+    for (auto& lists : hooked_) {
+        lists.clear();
+    }
     pendingStarts_.clear();
     roots_.clear();
     if (currentWorld == this) {
@@ -185,6 +188,11 @@ void World::CreateComponent(Component& component) {
     component.created_ = true;
     component.sequence_ = nextSequence_++;
     live_[component.ExecutionOrder()].push_back(&component);
+    for (std::size_t hook = 0; hook < hooked_.size(); ++hook) {
+        if ((component.frameHooks_ & (1u << hook)) != 0) {
+            hooked_[hook][component.ExecutionOrder()].push_back(&component);
+        }
+    }
     ++liveCount_;
     component.OnCreate();
 }
@@ -235,12 +243,11 @@ void World::RunPendingStarts() {
     }
 }
 
-void World::ForEachLive(void (Component::*hook)(), std::uint8_t which) {
-    for (auto& [order, components] : live_) {
+void World::ForEachLive(void (Component::*hook)(), std::size_t which) {
+    for (auto& [order, components] : hooked_[which]) {
         for (std::size_t i = 0; i < components.size(); ++i) {
             Component* c = components[i];
-            if (c != nullptr && (c->frameHooks_ & which) != 0 && c->started_ && c->enableCalled_ &&
-                !c->destroyed_) {
+            if (c != nullptr && c->started_ && c->enableCalled_ && !c->destroyed_) {
                 (c->*hook)();
             }
         }
@@ -287,7 +294,7 @@ void World::Step(double frameDelta) {
         ++steps;
         clock_.inFixedStep_ = true;
         RunPendingStarts();
-        ForEachLive(&Component::OnFixedUpdate, Component::kFixedUpdate);
+        ForEachLive(&Component::OnFixedUpdate, kFixedUpdateList);
         RunHooks(FramePhase::PhysicsSimulation, clock_.fixedDeltaTime_);
         clock_.inFixedStep_ = false;
     }
@@ -298,10 +305,10 @@ void World::Step(double frameDelta) {
     clock_.accumulator_ = std::max(clock_.accumulator_, 0.0);
 
     RunPendingStarts();
-    ForEachLive(&Component::OnUpdate, Component::kUpdate);
+    ForEachLive(&Component::OnUpdate, kUpdateList);
     routines_.ResumeDue(clock_.time_, clock_.frame_);
     RunHooks(FramePhase::Tweens, clock_.frameDelta_);
-    ForEachLive(&Component::OnLateUpdate, Component::kLateUpdate);
+    ForEachLive(&Component::OnLateUpdate, kLateUpdateList);
     RunDeferredDestruction();
     while (!pendingSceneChanges_.empty()) {
         auto changes = std::move(pendingSceneChanges_);
@@ -380,6 +387,12 @@ void World::DestroyComponentNow(Component& component) {
             --liveCount_;
             ++liveHoles_;
         }
+        for (std::size_t hook = 0; hook < hooked_.size(); ++hook) {
+            if ((component.frameHooks_ & (1u << hook)) != 0) {
+                auto& list = hooked_[hook][component.ExecutionOrder()];
+                std::replace(list.begin(), list.end(), &component, static_cast<Component*>(nullptr));
+            }
+        }
     }
 }
 
@@ -436,6 +449,11 @@ void World::RunDeferredDestruction() {
     if (liveHoles_ > 64 && liveHoles_ > liveCount_) {
         for (auto& [order, bucket] : live_) {
             std::erase(bucket, nullptr);
+        }
+        for (auto& lists : hooked_) {
+            for (auto& [order, list] : lists) {
+                std::erase(list, nullptr);
+            }
         }
         liveHoles_ = 0;
     }

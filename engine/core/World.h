@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -165,8 +166,8 @@ private:
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
     void RunDeferredDestruction();
-    // Calls `hook` on every live component whose class overrides it (`which`).
-    void ForEachLive(void (Component::*hook)(), std::uint8_t which);
+    // Calls `hook` on every live component whose class overrides it; `which` indexes hooked_.
+    void ForEachLive(void (Component::*hook)(), std::size_t which);
     void RunHooks(FramePhase phase, float deltaTime);
     std::unique_ptr<SceneObject> DetachRoot(SceneObject& root);
     void InsertRoot(std::unique_ptr<SceneObject> root, std::size_t index);
@@ -174,6 +175,12 @@ private:
     std::vector<std::unique_ptr<SceneObject>> roots_;
     // Components that have been created, by execution order; null where one was destroyed.
     std::map<int, std::vector<Component*>> live_;
+    // The same, for each per-frame hook, of only the components whose class overrides it: what
+    // the frame walks. Entry i holds the hook of bit i of Component::FrameHook.
+    static constexpr std::size_t kFixedUpdateList = 0;
+    static constexpr std::size_t kUpdateList = 1;
+    static constexpr std::size_t kLateUpdateList = 2;
+    std::array<std::map<int, std::vector<Component*>>, 3> hooked_;
     std::size_t liveCount_ = 0;
     std::size_t liveHoles_ = 0;
     std::vector<Component*> pendingStarts_;

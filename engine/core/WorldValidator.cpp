@@ -1,5 +1,7 @@
 #include "engine/core/WorldValidator.h"
 
+#include <algorithm>
+
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -118,6 +120,35 @@ std::string WorldValidator::Check(const World& world) {
         }
         if (c->startQueued_ && !waiting.contains(c)) {
             return "world: " + Describe(*c) + " is marked as queued to start but waits in no list";
+        }
+    }
+
+    // The per-hook lists: exactly the live components whose class overrides that hook.
+    for (std::size_t hook = 0; hook < world.hooked_.size(); ++hook) {
+        std::size_t listed = 0;
+        for (const auto& [order, list] : world.hooked_[hook]) {
+            for (const Component* c : list) {
+                if (c == nullptr) {
+                    continue;
+                }
+                const std::string where =
+                    "hook list " + std::to_string(hook) + " of execution order " + std::to_string(order);
+                if (!live.contains(c)) {
+                    return "world: an entry of the " + where + " is not live (dangling or destroyed)";
+                }
+                if ((c->frameHooks_ & (1u << hook)) == 0 || c->ExecutionOrder() != order) {
+                    return "world: " + Describe(*c) + " is in the " + where + " it does not belong to";
+                }
+                ++listed;
+            }
+        }
+        const auto expected =
+            static_cast<std::size_t>(std::count_if(live.begin(), live.end(), [&](const Component* c) {
+                return (c->frameHooks_ & (1u << hook)) != 0;
+            }));
+        if (listed != expected) {
+            return "world: the hook list " + std::to_string(hook) + " holds " + std::to_string(listed) +
+                   " components, but " + std::to_string(expected) + " live ones override that hook";
         }
     }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,17 +17,23 @@ class WorldTestAccess {
 public:
     struct Lists {
         std::map<int, std::vector<Component*>> live;
+        std::array<std::map<int, std::vector<Component*>>, 3> hooked;
         std::size_t liveCount;
         std::vector<Component*> pendingStarts;
         std::vector<std::weak_ptr<void>> pendingDestroyObjects;
         std::vector<SceneObject*> pendingDestroyObjectPtrs;
     };
     static Lists Save(const World& world) {
-        return Lists{world.live_, world.liveCount_, world.pendingStarts_, world.pendingDestroyObjects_,
+        return Lists{world.live_,
+                     world.hooked_,
+                     world.liveCount_,
+                     world.pendingStarts_,
+                     world.pendingDestroyObjects_,
                      world.pendingDestroyObjectPtrs_};
     }
     static void Restore(World& world, const Lists& lists) {
         world.live_ = lists.live;
+        world.hooked_ = lists.hooked;
         world.liveCount_ = lists.liveCount;
         world.pendingStarts_ = lists.pendingStarts;
         world.pendingDestroyObjects_ = lists.pendingDestroyObjects;
@@ -34,6 +41,8 @@ public:
     }
     static std::vector<Component*>& Live(World& world) { return world.live_[0]; }
     static std::size_t& LiveCount(World& world) { return world.liveCount_; }
+    // Those of execution order 0 whose OnUpdate the frame calls.
+    static std::vector<Component*>& Updating(World& world) { return world.hooked_[World::kUpdateList][0]; }
     static std::vector<Component*>& PendingStarts(World& world) { return world.pendingStarts_; }
     static void QueueObjectDestroy(World& world, SceneObject& object, bool withToken) {
         world.pendingDestroyObjectPtrs_.push_back(&object);
@@ -108,6 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
                        --WorldTestAccess::LiveCount(s.world);
                    },
                    "Recorder on 'A' is created but missing from the live list"},
+        Corruption{"ComponentMissingFromItsHookList",
+                   [](StartedWorld& s, Recorder&) {
+                       WorldTestAccess::Updating(s.world).erase(WorldTestAccess::Updating(s.world).begin());
+                   },
+                   "the hook list 1 holds 1 components, but 2 live ones override that hook"},
+        Corruption{"DanglingHookEntry",
+                   [](StartedWorld& s, Recorder& stray) { WorldTestAccess::Updating(s.world)[0] = &stray; },
+                   "an entry of the hook list 1 of execution order 0 is not live (dangling or destroyed)"},
         Corruption{"StartedComponentWaitingToStart",
                    [](StartedWorld& s, Recorder&) {
                        WorldTestAccess::PendingStarts(s.world).push_back(s.b.GetComponent<Recorder>());
