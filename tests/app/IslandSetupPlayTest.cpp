@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/core/DataController.h"
 #include "game/defence/Turret.h"
 #include "game/islands/AreaController.h"
 #include "game/islands/CanvasControl.h"
@@ -59,6 +60,11 @@ TEST_F(IslandSetupPlayTest, TheSixIslandsSetUpFromTheSaveRecordInListOrder) {
         EXPECT_NE(areas[i]->moneySpawner, nullptr) << "island " << i;
         // Every island but the first is reached over its bridge.
         EXPECT_EQ(areas[i]->bridge != nullptr, i > 0) << "island " << i;
+        // The pile count shows the island's own capacity before the spawn check hands it over.
+        const int capacity = (*DataController::gameData.maxMoneyStack)[i];
+        const std::string pile = i == 0 ? "10/" : "0/";
+        EXPECT_EQ(play.TextAt("Islands/Island " + std::to_string(i) + "/Generator/Label/Canvas/Info"),
+                  pile + std::to_string(capacity));
     }
     EXPECT_EQ(Label(Slot(0, 0)), "10$ Buy");
     EXPECT_EQ(Label(Slot(5, 3)), "500$ Buy");
