@@ -157,8 +157,8 @@ TEST_F(TowerSlotTest, TheSetUpShowsTheSavedLevelAndItsLabel) {
     const std::vector<Case> cases{
         {0, 40, {true, false, false, false}, "40$", "Buy", false},
         {2, 17, {false, false, true, false}, "17$", "Evulate", false},
-        // The top level keeps whatever price text the label had.
-        {3, 0, {false, false, false, true}, "0$", "Max!", true},
+        // The top level keeps whatever price text the label had: the label is authored without.
+        {3, 0, {false, false, false, true}, "", "Max!", true},
     };
     for (std::size_t p = 0; p < cases.size(); ++p) {
         (*DataController::gameData.turretLevels1)[p] = cases[p].level;
