@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Haptics.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CollisionMatrix.h"
@@ -11,6 +13,7 @@
 #include "engine/resources/Resources.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerCollideControl.h"
+#include "game/presentation/AudioManager.h"
 #include "tests/game/economy/GeneratorFixture.h"
 
 namespace stackfort::test {
@@ -72,8 +75,16 @@ TEST_F(GeneratorCollectTest, StandingAtThePileCollectsItAtTheDispatchersCadence)
     Advance(0.6);
     ASSERT_EQ(spawner->PileCount(), 10u);
     StandAtThePile();
+    engine::Haptics::ClearRecord();
     ExpectTheCadence(TickTimes(2.0, [this] { return static_cast<int>(spawner->PileCount()); }), 10);
     EXPECT_EQ(holder->ChildCount(), 10u);
+    // Each bill collected at the pile raises the pitch a step and taps the hand lightly.
+    ASSERT_NE(source, nullptr);
+    EXPECT_NEAR(source->Pitch(), 1.0f + 10 * AudioManager::kPitchStep, 1e-4f);
+    EXPECT_EQ(engine::Haptics::Recorded().size(), 10u);
+    for (const auto& call : engine::Haptics::Recorded()) {
+        EXPECT_EQ(call.pattern, engine::HapticPattern::LightImpact);
+    }
     EXPECT_EQ(GameManager::TutorialCounter(), 1)
         << "the bill that reaches the first tower's price starts the guide";
 }
