@@ -127,4 +127,63 @@ void BM_PhysicsStep_500AwakeBodies50Triggers(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep_500AwakeBodies50Triggers)->Unit(benchmark::kMicrosecond);
 
+// The game's world as the physics sees it: six islands of 60 static boxes (shore walls,
+// grounds, generator bodies), held two and three levels below their island as authored, and
+// one character's trigger walking among them. Nothing static moves, so a step should cost
+// little more than the moving trigger.
+struct StaticIslands {
+    engine::World world;
+    engine::PhysicsWorld physics{world};
+    engine::Transform* walker = nullptr;
+    int frame = 0;
+
+    StaticIslands() {
+        for (int island = 0; island < 6; ++island) {
+            engine::SceneObject& root = world.CreateObject("Island");
+            root.GetTransform().SetPosition(Vec3(static_cast<float>(island) * 30.0f, 0.0f, 0.0f));
+            root.GetTransform().SetEulerAngles(Vec3(0.0f, static_cast<float>(island) * 15.0f, 0.0f));
+            for (int group = 0; group < 6; ++group) {
+                engine::SceneObject& holder = world.CreateObject("Group", &root.GetTransform());
+                holder.GetTransform().SetLocalPosition(
+                    Vec3(static_cast<float>(group) * 3.0f - 8.0f, 0.0f, 0.0f));
+                for (int piece = 0; piece < 10; ++piece) {
+                    engine::Transform* parent = &holder.GetTransform();
+                    if (piece % 2 == 1) {
+                        parent = &world.CreateObject("Part", parent).GetTransform();
+                        parent->SetLocalScale(Vec3(1.5f, 1.0f, 1.5f));
+                    }
+                    engine::SceneObject& wall = world.CreateObject("Wall", parent);
+                    wall.GetTransform().SetLocalPosition(
+                        Vec3(0.0f, 0.5f, static_cast<float>(piece) * 2.0f - 9.0f));
+                    wall.AddComponent<engine::BoxCollider>().SetSize(Vec3(1.0f, 1.0f, 0.5f));
+                }
+            }
+        }
+        engine::SceneObject& character = world.CreateObject("Character");
+        auto& sense = character.AddComponent<engine::SphereCollider>();
+        sense.SetRadius(1.0f);
+        sense.SetTrigger(true);
+        character.AddComponent<TouchCounter>();
+        walker = &character.GetTransform();
+        for (int i = 0; i < 10; ++i) {
+            Frame();
+        }
+    }
+    void Frame() {
+        ++frame;
+        const float t = static_cast<float>(frame) * 0.02f;
+        walker->SetPosition(Vec3(75.0f + 70.0f * std::sin(t * 0.1f), 0.5f, 6.0f * std::cos(t)));
+        world.Step(world.GetClock().FixedDeltaTime());
+    }
+};
+
+void BM_PhysicsStep_360StaticCollidersInIslands(benchmark::State& state) {
+    StaticIslands islands;
+    for (auto _ : state) {
+        islands.Frame();
+    }
+    state.counters["colliders"] = static_cast<double>(islands.physics.ColliderCount());
+}
+BENCHMARK(BM_PhysicsStep_360StaticCollidersInIslands)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

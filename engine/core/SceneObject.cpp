@@ -88,12 +88,12 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
     }
     std::unique_ptr<SceneObject> owned = std::move(*it);
     children_.erase(it);
-    owned->transform_.parent_ = nullptr;
+    owned->transform_.LinkParent(nullptr);
     return owned;
 }
 
 void SceneObject::InsertChild(std::unique_ptr<SceneObject> child, std::size_t index) {
-    child->transform_.parent_ = &transform_;
+    child->transform_.LinkParent(&transform_);
     if (child->world_ != world_) {
         child->SetWorldRecursive(world_);
     }

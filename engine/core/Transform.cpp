@@ -55,9 +55,9 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const Vec3 parentScale = parent_ != nullptr ? parent_->LossyScale() : Vec3(1.0f);
-        localScale_ = Vec3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
-                           parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
-                           parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z);
+        Assign(localScale_, Vec3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
+                                 parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
+                                 parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z));
     }
     if (World* w = owner_.GetWorld()) {
         w->RefreshActivation(owner_);
@@ -135,14 +135,14 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(Vec3 world) {
     if (parent_ == nullptr) {
-        localPosition_ = world;
+        Assign(localPosition_, world);
         return;
     }
     const Vec3 scale = parent_->LossyScale();
     const Vec3 unrotated = glm::inverse(parent_->Rotation()) * (world - parent_->Position());
-    localPosition_ =
-        Vec3(scale.x != 0.0f ? unrotated.x / scale.x : 0.0f, scale.y != 0.0f ? unrotated.y / scale.y : 0.0f,
-             scale.z != 0.0f ? unrotated.z / scale.z : 0.0f);
+    Assign(localPosition_, Vec3(scale.x != 0.0f ? unrotated.x / scale.x : 0.0f,
+                                scale.y != 0.0f ? unrotated.y / scale.y : 0.0f,
+                                scale.z != 0.0f ? unrotated.z / scale.z : 0.0f));
 }
 
 Quat Transform::Rotation() const {
@@ -154,7 +154,8 @@ Quat Transform::Rotation() const {
 
 void Transform::SetRotation(Quat world) {
     world = glm::normalize(world);
-    localRotation_ = parent_ == nullptr ? world : glm::normalize(glm::inverse(parent_->Rotation()) * world);
+    Assign(localRotation_,
+           parent_ == nullptr ? world : glm::normalize(glm::inverse(parent_->Rotation()) * world));
 }
 
 Vec3 Transform::LossyScale() const {

@@ -1,5 +1,8 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -13,6 +16,11 @@ class SceneObject;
 // is also the ownership tree. World values are derived from the parent chain on each call:
 // position = parent.position + parent.rotation * (parent.lossyScale * localPosition),
 // rotation = parent.rotation * localRotation, lossyScale = parent.lossyScale * localScale.
+//
+// Change stamps: every change of the local pose or of the parent takes a new stamp from one
+// process-wide counter. A reader that kept the world values of a transform together with
+// LatestStamp() at the time can later ask ChangedSince whether they may differ now, without
+// recomputing them: nothing on the parent chain has a newer stamp means nothing has moved.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
@@ -36,13 +44,13 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 value) { localPosition_ = value; }
+    void SetLocalPosition(Vec3 value) { Assign(localPosition_, value); }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat value) { localRotation_ = glm::normalize(value); }
+    void SetLocalRotation(Quat value) { Assign(localRotation_, glm::normalize(value)); }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 value) { localScale_ = value; }
+    void SetLocalScale(Vec3 value) { Assign(localScale_, value); }
     Vec3 LocalEulerAngles() const { return QuatToEuler(localRotation_); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = EulerToQuat(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) { Assign(localRotation_, EulerToQuat(degrees)); }
 
     Vec3 Position() const;
     void SetPosition(Vec3 world);
@@ -65,11 +73,41 @@ public:
     Vec3 InverseTransformDirection(Vec3 world) const { return glm::inverse(Rotation()) * world; }
     Mat4 LocalToWorldMatrix() const;
 
+    // The newest stamp handed out so far, to keep with values read now.
+    static std::uint64_t LatestStamp() { return stampCounter_.load(std::memory_order_relaxed); }
+    // Whether this transform or any ancestor has changed after `stamp` was the latest.
+    bool ChangedSince(std::uint64_t stamp) const {
+        for (const Transform* t = this; t != nullptr; t = t->parent_) {
+            if (t->stamp_ > stamp) {
+                return true;
+            }
+        }
+        return false;
+    }
+
 private:
     friend class SceneObject;
     friend class World;
+
+    // Every write of a local value or the parent link goes through these, so none misses its
+    // stamp; writing the very value already held (bit for bit, so -0 still replaces 0) is no
+    // change. Objects may be built on a loading thread while the main thread runs, hence the
+    // atomic counter.
+    template <class T>
+    void Assign(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) != 0) {
+            field = value;
+            Touch();
+        }
+    }
+    void LinkParent(Transform* parent) { Assign(parent_, parent); }
+    void Touch() { stamp_ = stampCounter_.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+    static inline std::atomic<std::uint64_t> stampCounter_{0};
+
     SceneObject& owner_;
     Transform* parent_ = nullptr;
+    std::uint64_t stamp_ = 0;
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = IdentityQuat();
     Vec3 localScale_{1.0f};

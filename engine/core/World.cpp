@@ -118,7 +118,7 @@ std::unique_ptr<SceneObject> World::DetachRoot(SceneObject& root) {
 }
 
 void World::InsertRoot(std::unique_ptr<SceneObject> root, std::size_t index) {
-    root->transform_.parent_ = nullptr;
+    root->transform_.LinkParent(nullptr);
     index = std::min(index, roots_.size());
     roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(index), std::move(root));
 }

@@ -29,6 +29,7 @@ struct ColliderSlot {
     Vec3 center{0.0f};
     std::size_t chain = 0;
     WorldPose pose;               // placement of the standalone object
+    std::uint64_t poseStamp = 0;  // Transform::LatestStamp() when `pose` was read
     Vec3 relativePosition{0.0f};  // pose in its body, for colliders on child objects
     Quat relativeRotation = IdentityQuat();
 

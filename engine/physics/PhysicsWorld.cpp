@@ -224,7 +224,29 @@ std::string PhysicsWorld::Validate() const {
             return problem;
         }
     }
+    if (std::string problem = CheckKeptPoses(); !problem.empty()) {
+        return problem;
+    }
     return triggers_->Validate();
+}
+
+std::string PhysicsWorld::CheckKeptPoses() const {
+    // The step reuses the pose of a collider whose chain has no newer stamp; recomputed, it must
+    // be the same, or some transform change took no stamp and the collider was left behind.
+    for (int slot = 0; slot < roster_->ColliderSlots(); ++slot) {
+        const ColliderSlot& c = roster_->ColliderAt(slot);
+        if (c.collider == nullptr || c.dirty || c.collider->GetTransform().ChangedSince(c.poseStamp)) {
+            continue;
+        }
+        const WorldPose pose = WorldPose::Of(c.collider->GetTransform());
+        if (!pose.SamePlacement(c.pose) || pose.scale != c.pose.scale || pose.chain != c.pose.chain) {
+            return "physics roster: collider slot " + std::to_string(slot) + " on '" +
+                   c.collider->Object().Path() +
+                   "' keeps the pose of the last step, but its transform, unchanged since by its "
+                   "stamps, now gives another one";
+        }
+    }
+    return {};
 }
 
 // ---- Registration ------------------------------------------------------------------------
@@ -312,13 +334,21 @@ void PhysicsWorld::Simulate(float step) {
 }
 
 void PhysicsWorld::SyncColliders() {
+    const std::uint64_t now = Transform::LatestStamp();
     for (int i = 0; i < roster_->ColliderSlots(); ++i) {
         ColliderSlot& s = roster_->ColliderAt(i);
         if (s.collider == nullptr) {
             continue;
         }
         Collider& c = *s.collider;
-        const WorldPose pose = WorldPose::Of(c.GetTransform());
+        // Most colliders never move: when nothing up their chain has changed, neither has the pose.
+        const bool stayed = !s.dirty && !c.GetTransform().ChangedSince(s.poseStamp);
+        WorldPose fresh;
+        if (!stayed) {
+            fresh = WorldPose::Of(c.GetTransform());
+        }
+        const WorldPose& pose = stayed ? s.pose : fresh;
+        s.poseStamp = now;
         ColliderShape shape = c.WorldShape(pose.scale);
         Vec3 center = c.Center();
         if ((Sanitize(shape) | Sanitize(center)) && !s.reportedShape) {
@@ -333,8 +363,10 @@ void PhysicsWorld::SyncColliders() {
         if (pose.chain != s.chain || shape != s.shape || trigger != s.trigger || layer != s.layer) {
             s.dirty = true;
         }
-        const bool moved = !pose.SamePlacement(s.pose) || center != s.center;
-        s.pose = pose;
+        const bool moved = (!stayed && !pose.SamePlacement(s.pose)) || center != s.center;
+        if (!stayed) {
+            s.pose = fresh;
+        }
         if (s.dirty) {
             s.shape = shape;
             s.trigger = trigger;
@@ -358,7 +390,8 @@ void PhysicsWorld::SyncColliders() {
         if (center != s.center) {
             s.center = center;
             roster_->MarkBodyDirty(s.shapeOwner >= 0 ? s.shapeOwner : s.body);
-        } else if (s.shapeOwner >= 0) {
+        } else if (s.shapeOwner >= 0 && !stayed) {
+            // The body is on the collider's chain: a collider that stayed did not move in it.
             const BodySlot& b = roster_->BodyAt(s.shapeOwner);
             if (&b.rigidbody->Object() != &c.Object()) {
                 const WorldPose bodyPose = WorldPose::Of(b.rigidbody->GetTransform());

@@ -89,9 +89,9 @@ public:
     std::size_t BodyCount() const;
 
     // The first inconsistency in the slot tables (PhysicsRoster::Validate), between the slots
-    // and the components registered in them, or in the touching trigger pairs; empty when
-    // there is none. With Validation enabled it runs after every step, and a failure goes to
-    // Validation::Report.
+    // and the components registered in them, in the poses the step kept for colliders whose
+    // transforms it saw unchanged, or in the touching trigger pairs; empty when there is none. With
+    // Validation enabled it runs after every step, and a failure goes to Validation::Report.
     std::string Validate() const;
 
 private:
@@ -119,6 +119,7 @@ private:
     void WriteBack();
     int FindBodyFor(const Collider& collider) const;
     void MarkAllDirty();
+    std::string CheckKeptPoses() const;
 
     World& world_;
     int hookId_ = 0;

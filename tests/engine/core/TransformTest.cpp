@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <string>
+
 #include "engine/core/World.h"
 
 using engine::Quat;
@@ -83,6 +87,100 @@ TEST_F(TransformTest, FindByPathAndObjectPath) {
     EXPECT_EQ(world.Find("Parent/Child/Leaf")->Path(), "Parent/Child/Leaf");
     EXPECT_EQ(parent.GetTransform().Find("Child/Leaf")->Object().Name(), "Leaf");
     EXPECT_EQ(world.Find("Parent/Nope"), nullptr);
+}
+
+// Change stamps: one change of an object's pose or parent shows on every descendant, and on
+// nothing above it or beside it.
+struct StampCase {
+    const char* name;
+    std::function<void(engine::Transform& middle, engine::Transform& elsewhere)> change;
+};
+
+void PrintTo(const StampCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TransformStamp : public ::testing::TestWithParam<StampCase> {};
+
+TEST_P(TransformStamp, ChangeShowsBelowNotAboveOrBeside) {
+    World world;
+    SceneObject& top = world.CreateObject("Top");
+    SceneObject& middle = world.CreateObject("Middle", &top.GetTransform());
+    SceneObject& leaf = world.CreateObject("Leaf", &middle.GetTransform());
+    SceneObject& sibling = world.CreateObject("Sibling", &top.GetTransform());
+    SceneObject& elsewhere = world.CreateObject("Elsewhere");
+    elsewhere.GetTransform().SetPosition({3, 0, 0});
+    elsewhere.GetTransform().SetLocalScale({2, 2, 2});
+    top.GetTransform().SetPosition({0, 5, 0});
+    middle.GetTransform().SetLocalPosition({0, 0, 1});
+    const std::uint64_t mark = engine::Transform::LatestStamp();
+    ASSERT_FALSE(leaf.GetTransform().ChangedSince(mark));
+
+    GetParam().change(middle.GetTransform(), elsewhere.GetTransform());
+    EXPECT_TRUE(middle.GetTransform().ChangedSince(mark));
+    EXPECT_TRUE(leaf.GetTransform().ChangedSince(mark));
+    EXPECT_GT(engine::Transform::LatestStamp(), mark);
+    EXPECT_FALSE(top.GetTransform().ChangedSince(mark));
+    EXPECT_FALSE(sibling.GetTransform().ChangedSince(mark));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWrite, TransformStamp,
+    ::testing::Values(StampCase{"LocalPosition",
+                                [](engine::Transform& moved, engine::Transform&) {
+                                    moved.SetLocalPosition({1, 0, 0});
+                                }},
+                      StampCase{"Position",
+                                [](engine::Transform& moved, engine::Transform&) {
+                                    moved.SetPosition({1, 0, 0});
+                                }},
+                      StampCase{"LocalRotation",
+                                [](engine::Transform& moved, engine::Transform&) {
+                                    moved.SetLocalRotation(engine::EulerToQuat({0, 90, 0}));
+                                }},
+                      StampCase{"Rotation",
+                                [](engine::Transform& moved, engine::Transform&) {
+                                    moved.SetRotation(engine::EulerToQuat({0, 90, 0}));
+                                }},
+                      StampCase{"LocalEulerAngles",
+                                [](engine::Transform& moved, engine::Transform&) {
+                                    moved.SetLocalEulerAngles({90, 0, 0});
+                                }},
+                      StampCase{"LocalScale",
+                                [](engine::Transform& moved, engine::Transform&) {
+                                    moved.SetLocalScale({2, 2, 2});
+                                }},
+                      StampCase{"LookAt",
+                                [](engine::Transform& moved, engine::Transform&) {
+                                    moved.LookAt({5, 0, 0});
+                                }},
+                      StampCase{"ParentKeepingLocalPose",
+                                [](engine::Transform& moved, engine::Transform& elsewhere) {
+                                    moved.SetParent(&elsewhere, false);
+                                }},
+                      StampCase{"ParentKeepingWorldPoseUnderAScale",
+                                [](engine::Transform& moved, engine::Transform& elsewhere) {
+                                    moved.SetParent(&elsewhere, true);
+                                }},
+                      StampCase{"BecomingARoot",
+                                [](engine::Transform& moved,
+                                   engine::Transform&) { moved.SetParent(nullptr, false); }}),
+    [](const ::testing::TestParamInfo<StampCase>& p) { return std::string(p.param.name); });
+
+TEST(TransformStamp, WritingTheValueHeldIsNoChange) {
+    World world;
+    SceneObject& object = world.CreateObject("Object");
+    engine::Transform& t = object.GetTransform();
+    t.SetLocalPosition({1, 2, 3});
+    t.SetLocalScale({1, 2, 1});
+    const std::uint64_t mark = engine::Transform::LatestStamp();
+    t.SetLocalPosition(t.LocalPosition());
+    t.SetLocalRotation(t.LocalRotation());
+    t.SetLocalScale(t.LocalScale());
+    t.SetParent(nullptr);
+    EXPECT_FALSE(t.ChangedSince(mark));
+    t.SetLocalPosition({1, 2, -3});
+    EXPECT_TRUE(t.ChangedSince(mark));
 }
 
 struct LookCase {

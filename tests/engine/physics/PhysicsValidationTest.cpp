@@ -202,6 +202,35 @@ TEST(PhysicsWorldValidation, ReportsASlotWhoseColliderNamesAnotherSlotOrIsNotInT
     EXPECT_EQ(roster.ColliderAt(0).collider, zone);
 }
 
+// A step reuses the pose it kept for a collider whose chain it sees unchanged: the check
+// recomputes that pose, so a transform change that went unnoticed shows in the next step.
+TEST(PhysicsWorldValidation, ReportsAKeptPoseThatItsTransformNoLongerGives) {
+    PhysicsScene scene;
+    engine::SceneObject& base = scene.Object("Base", Vec3(0.0f));
+    scene.Sphere("Crate", Vec3(0.0f, 0.0f, 4.0f), 0.5f, false, &base.GetTransform());
+    scene.Step();
+    PhysicsRoster& roster = PhysicsWorldTestAccess::Roster(scene.physics);
+    engine::ColliderSlot& crate = roster.ColliderAt(0);
+    const Vec3 kept = crate.pose.position;
+
+    crate.pose.position.x += 1.0f;  // as if the crate had moved without a stamp
+    const std::string leftBehind = scene.physics.Validate();
+    EXPECT_TRUE(Mentions(leftBehind, "collider slot 0 on 'Base/Crate' keeps the pose of the last step"))
+        << leftBehind;
+    crate.pose.position = kept;
+    crate.pose.scale.y = 2.0f;
+    EXPECT_TRUE(Mentions(scene.physics.Validate(), "collider slot 0")) << "the scale is part of the pose";
+    crate.pose.scale.y = 1.0f;
+    EXPECT_EQ(scene.physics.Validate(), "");
+
+    // Once the chain has changed, the kept pose is only what the next step replaces.
+    crate.pose.position.x += 1.0f;
+    base.GetTransform().SetPosition(Vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(scene.physics.Validate(), "");
+    scene.Step();
+    EXPECT_EQ(roster.ColliderAt(0).pose.position, Vec3(1.0f, 0.0f, 4.0f));
+}
+
 std::vector<std::string> reports;
 void Record(std::string_view problem) {
     reports.emplace_back(problem);
