@@ -102,8 +102,12 @@ void World::AdoptScene(std::vector<std::unique_ptr<SceneObject>> roots) {
         root->SetWorldRecursive(this);
         InsertRoot(std::move(root), roots_.size());
     }
+    // Every root's tree is marked active before the first hook, so hooks may look anywhere in it.
     for (SceneObject* root : placed) {
-        RefreshActivation(*root);
+        SettleActivation(*root);
+    }
+    for (SceneObject* root : placed) {
+        RunActivationHooks(*root);
     }
 }
 
@@ -123,36 +127,66 @@ void World::InsertRoot(std::unique_ptr<SceneObject> root, std::size_t index) {
     roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(index), std::move(root));
 }
 
-void World::RefreshActivation(SceneObject& object) {
+bool World::ShouldBeActive(const SceneObject& object) const {
     const SceneObject* parent = object.ParentObject();
     const bool parentActive = parent != nullptr ? parent->activeInHierarchy_ : true;
+    return object.activeSelf_ && parentActive && object.world_ == this;
+}
+
+void World::RefreshActivation(SceneObject& object) {
     const bool was = object.activeInHierarchy_;
-    const bool now = object.activeSelf_ && parentActive && object.world_ == this;
-    object.activeInHierarchy_ = now;
-    if (now) {
-        for (std::size_t i = 0; i < object.components_.size() && object.activeInHierarchy_; ++i) {
-            Component& c = *object.components_[i];
-            if (c.destroyed_) {
-                continue;
-            }
-            if (!c.created_) {
-                CreateComponent(c);
-            }
-            if (object.activeInHierarchy_ && c.enabled_ && !c.enableCalled_ && !c.destroyed_) {
-                EnableComponent(c);
-            }
-        }
+    if (ShouldBeActive(object)) {
+        // Flags of the whole tree first, then the hooks: a hook sees its tree as authored.
+        SettleActivation(object);
+        RunActivationHooks(object);
     } else if (was) {
-        for (std::size_t i = 0; i < object.components_.size(); ++i) {
-            Component& c = *object.components_[i];
-            if (c.enableCalled_) {
-                DisableComponent(c);
-            }
-            routines_.StopOwnedBy(&c);
+        Deactivate(object);
+    }
+}
+
+void World::SettleActivation(SceneObject& object) {
+    object.activeInHierarchy_ = ShouldBeActive(object);
+    for (const auto& child : object.children_) {
+        if (child->activeInHierarchy_ != ShouldBeActive(*child)) {
+            SettleActivation(*child);
         }
     }
-    if (was == now) {
-        return;
+}
+
+void World::RunActivationHooks(SceneObject& object) {
+    for (std::size_t i = 0; i < object.components_.size() && object.activeInHierarchy_; ++i) {
+        Component& c = *object.components_[i];
+        if (c.destroyed_) {
+            continue;
+        }
+        if (!c.created_) {
+            CreateComponent(c);
+        }
+        if (object.activeInHierarchy_ && c.enabled_ && !c.enableCalled_ && !c.destroyed_) {
+            EnableComponent(c);
+        }
+    }
+    // A hook may switch objects off (they are skipped) or move a child away: then the next
+    // sibling has taken its index.
+    for (std::size_t i = 0; i < object.children_.size() && object.activeInHierarchy_;) {
+        SceneObject* child = object.children_[i].get();
+        if (child->activeInHierarchy_) {
+            RunActivationHooks(*child);
+        }
+        if (i < object.children_.size() && object.children_[i].get() == child) {
+            ++i;
+        }
+    }
+}
+
+void World::Deactivate(SceneObject& object) {
+    object.activeInHierarchy_ = false;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.enableCalled_) {
+            DisableComponent(c);
+        }
+        routines_.StopOwnedBy(&c);
     }
     // A hook above may have changed this object's state again; children follow the latest one.
     for (std::size_t i = 0; i < object.children_.size(); ++i) {

@@ -25,6 +25,11 @@ enum class FramePhase { PhysicsSimulation, Tweens, Draw, SceneCleared, FrameStar
 //   scene is in place; for an instance or an added component, at once. Within an object,
 //   components run in the order they were added. An inactive object's components are created
 //   when it first becomes active in the hierarchy.
+// - Objects that turn active together (a loaded scene, an instance, a subtree switched on) are
+//   all marked active in the hierarchy before the first of their hooks runs: a hook finds the
+//   components of its descendants, parents and the rest of the tree as authored, whether or not
+//   their own OnCreate has run yet. Objects authored inactive, and everything below them, stay
+//   inactive. Switching off goes object by object, parents first.
 // - OnEnable right after OnCreate, and whenever the component's effective state (enabled and
 //   object active in hierarchy) turns on; OnDisable whenever it turns off, and before
 //   destruction. A component that is disabled when its object is created is created (OnCreate)
@@ -155,7 +160,14 @@ private:
     };
 
     // Lifecycle plumbing used by SceneObject and Component.
+    // Brings `object` and its subtree in line with their active flags and runs the hooks that
+    // follow. Switching on marks the whole subtree first (SettleActivation), then creates and
+    // enables components depth first (RunActivationHooks); switching off goes object by object.
     void RefreshActivation(SceneObject& object);
+    bool ShouldBeActive(const SceneObject& object) const;
+    void SettleActivation(SceneObject& object);
+    void RunActivationHooks(SceneObject& object);
+    void Deactivate(SceneObject& object);
     void OnComponentAttached(Component& component);
     void OnComponentEnabledChanged(Component& component);
     void CreateComponent(Component& component);

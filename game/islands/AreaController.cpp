@@ -15,7 +15,6 @@
 #include "game/islands/IslandRecord.h"
 #include "game/islands/TowerSlot.h"
 #include "game/save/SaveGameMembers.h"
-#include "game/util/ActiveDescendants.h"
 
 namespace stackfort {
 
@@ -37,12 +36,12 @@ void AreaController::Describe(engine::TypeBuilder<AreaController>& t) {
 }
 
 void AreaController::OnCreate() {
-    turrets = ActiveDescendants::Components<TowerSlot>(Object());
+    turrets = Object().GetComponentsInChildren<TowerSlot>();
     std::stable_sort(turrets.begin(), turrets.end(),
                      [](const TowerSlot* a, const TowerSlot* b) { return SortBySiblingIndex(*a, *b) < 0; });
-    bridge = ActiveDescendants::First<Bridge>(Object());
-    enemySpawners = ActiveDescendants::Components<IslandEnemySpawner>(Object());
-    moneySpawners_ = ActiveDescendants::Components<IslandGenerator>(Object());
+    bridge = GetComponentInChildren<Bridge>();
+    enemySpawners = Object().GetComponentsInChildren<IslandEnemySpawner>();
+    moneySpawners_ = Object().GetComponentsInChildren<IslandGenerator>();
     moneySpawner = moneySpawners_.empty() ? nullptr : moneySpawners_.front();
 }
 

@@ -13,7 +13,6 @@
 #include "game/islands/AreaController.h"
 #include "game/islands/IslandGenerator.h"
 #include "game/islands/IslandRecord.h"
-#include "game/util/ActiveDescendants.h"
 
 namespace stackfort {
 
@@ -26,7 +25,7 @@ void EnvironmentController::Describe(engine::TypeBuilder<EnvironmentController>&
 
 void EnvironmentController::OnCreate() {
     instance = this;
-    _areas = ActiveDescendants::Components<AreaController>(Object());
+    _areas = Object().GetComponentsInChildren<AreaController>();
 }
 
 void EnvironmentController::OnDestroy() {
