@@ -9,7 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
 #include "engine/runner/EngineComponents.h"
-#include "game/core/CoreComponents.h"
+#include "game/GameComponents.h"
 #include "game/core/LevelManager.h"
 #include "game/ui/SceneLoadLayer.h"
 
@@ -18,7 +18,7 @@ namespace {
 void RegisterOnce() {
     static const bool registered = [] {
         engine::EngineComponents::Register();
-        stackfort::CoreComponents::Register();
+        stackfort::GameComponents::Register();
         if (engine::Resources::LoadTemplate(stackfort::LevelManager::kMoneyTemplatePath) == nullptr ||
             engine::Resources::LoadTemplate(stackfort::LevelManager::kDropMoneyTemplatePath) == nullptr) {
             throw std::runtime_error("the bill templates do not load");
