@@ -1,7 +1,11 @@
 #include "tests/game/economy/CarryFixture.h"
 
 #include "engine/audio/Haptics.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CollisionMatrix.h"
+#include "engine/resources/Resources.h"
 #include "game/core/DataController.h"
+#include "tests/game/core/GameAssetRoot.h"
 #include "tests/game/ui/HudRig.h"
 
 namespace stackfort::test {
@@ -32,6 +36,19 @@ void CarryFixture::MakeCharacter() {
     holder->GetTransform().SetLocalPosition(engine::Vec3(0.0f, 0.7f, -0.42f));
     stack = &character->AddComponent<MoneyTransfer>();
     stack->moneyHolder = &holder->GetTransform();
+}
+
+void CarryFixture::MakeShippedCharacterOnGround() {
+    auto matrix =
+        engine::CollisionMatrix::LoadFile(GameAssetRoot::Shipped() / "Settings/CollisionMatrix.json");
+    ASSERT_TRUE(matrix.Ok());
+    physics = std::make_unique<engine::PhysicsWorld>(world, matrix.Value());
+    engine::SceneObject& ground = world.CreateObject("Ground");
+    ground.GetTransform().SetPosition(engine::Vec3(0.0f, -0.5f, 0.0f));
+    ground.AddComponent<engine::BoxCollider>().SetSize(engine::Vec3(60.0f, 1.0f, 60.0f));
+    character = &world.Instantiate(*engine::Resources::LoadTemplate("Prefabs/Player"));
+    holder = &character->Child(1);
+    stack = character->GetComponent<MoneyTransfer>();
 }
 
 void CarryFixture::Advance(double seconds) {

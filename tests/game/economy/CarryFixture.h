@@ -1,8 +1,10 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Text.h"
 #include "game/core/LevelManager.h"
 #include "game/economy/MoneyTransfer.h"
@@ -22,6 +24,9 @@ protected:
     void SetUp() override;
     // Sets character, holder and stack; by default a bare character with only the stack.
     virtual void MakeCharacter();
+    // Sets character, holder and stack to the shipped character (with its trigger volume and
+    // dispatcher), standing on a wide ground under the game's collision matrix.
+    void MakeShippedCharacterOnGround();
 
     // Frames of kFrame until `seconds` have passed.
     void Advance(double seconds);
@@ -41,6 +46,7 @@ protected:
     engine::SceneObject* holder = nullptr;
     MoneyTransfer* stack = nullptr;
     engine::AudioSource* source = nullptr;
+    std::unique_ptr<engine::PhysicsWorld> physics;
 };
 
 }  // namespace stackfort::test

@@ -7,10 +7,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Haptics.h"
 #include "engine/core/World.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CollisionMatrix.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/resources/Resources.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerCollideControl.h"
 #include "game/presentation/AudioManager.h"
@@ -27,17 +23,8 @@ using engine::Vec3;
 class GeneratorCollectTest : public GeneratorFixture {
 protected:
     void MakeCharacter() override {
-        auto matrix =
-            engine::CollisionMatrix::LoadFile(GameAssetRoot::Shipped() / "Settings/CollisionMatrix.json");
-        ASSERT_TRUE(matrix.Ok());
-        physics = std::make_unique<engine::PhysicsWorld>(world, matrix.Value());
-        SceneObject& ground = world.CreateObject("Ground");
-        ground.GetTransform().SetPosition(Vec3(0.0f, -0.5f, 0.0f));
-        ground.AddComponent<engine::BoxCollider>().SetSize(Vec3(60.0f, 1.0f, 60.0f));
-        character = &world.Instantiate(*engine::Resources::LoadTemplate("Prefabs/Player"));
+        MakeShippedCharacterOnGround();
         character->GetTransform().SetPosition(Vec3(-20.0f, 0.0f, -20.0f));
-        holder = &character->Child(1);
-        stack = character->GetComponent<MoneyTransfer>();
     }
     // Stands the character on the side of the pile away from the machine.
     void StandAtThePile() {
@@ -65,8 +52,6 @@ protected:
         EXPECT_NEAR(times.back() - times.front(), 0.06 * static_cast<double>(count - 1), 0.03)
             << "then one a tick";
     }
-
-    std::unique_ptr<engine::PhysicsWorld> physics;
 };
 
 TEST_F(GeneratorCollectTest, StandingAtThePileCollectsItAtTheDispatchersCadence) {

@@ -52,16 +52,7 @@ protected:
     static constexpr float kStep = 0.02f;
 
     void MakeCharacter() override {
-        auto matrix =
-            engine::CollisionMatrix::LoadFile(GameAssetRoot::Shipped() / "Settings/CollisionMatrix.json");
-        ASSERT_TRUE(matrix.Ok());
-        physics = std::make_unique<engine::PhysicsWorld>(world, matrix.Value());
-        SceneObject& ground = world.CreateObject("Ground");
-        ground.GetTransform().SetPosition(Vec3(0.0f, -0.5f, 0.0f));
-        ground.AddComponent<engine::BoxCollider>().SetSize(Vec3(60.0f, 1.0f, 60.0f));
-        character = &world.Instantiate(*engine::Resources::LoadTemplate("Prefabs/Player"));
-        holder = &character->Child(1);
-        stack = character->GetComponent<MoneyTransfer>();
+        MakeShippedCharacterOnGround();
         dispatcher = character->GetComponentInChildren<PlayerCollideControl>();
     }
     // A pay point far from the character, with the shipped label as its first child.
@@ -99,7 +90,6 @@ protected:
         Steps(3);
     }
 
-    std::unique_ptr<engine::PhysicsWorld> physics;
     PlayerCollideControl* dispatcher = nullptr;
     int step = 0;
     int entered = 0;
