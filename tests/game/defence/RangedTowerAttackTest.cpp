@@ -328,7 +328,7 @@ TEST_F(TowerAttackTest, TheSlotHandsItsLevelToTheAttack) {
 
 TEST_F(TowerAttackTest, APoolThatRunsDryMakesOneMoreProjectile) {
     RangedTowerAttack& tower = BuildTower("Electrics", 1);
-    AddEnemy(Vec3(0.0f, 0.0f, 6.0f));
+    AddEnemy(Vec3(0.0f, 0.0f, 6.0f), 100);
     ASSERT_NE(AdvanceUntilShots(1, 2.0 * kStep), -1.0);
     for (int shot = 0; shot < 40; ++shot) {
         tower.Attack();
