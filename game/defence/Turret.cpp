@@ -11,6 +11,7 @@
 #include "game/core/CharacterControl.h"
 #include "game/core/DataController.h"
 #include "game/core/GameManager.h"
+#include "game/defence/RangedTowerAttack.h"
 #include "game/economy/MoneyTransfer.h"
 #include "game/islands/AreaController.h"
 #include "game/islands/Bridge.h"
@@ -94,11 +95,16 @@ void Turret::SetStart() {
     if (level == TopLevel()) {
         isMax_ = true;
         ShowMax();
-        return;
-    }
-    if (canvas_ != nullptr) {
+    } else if (canvas_ != nullptr) {
         canvas_->ChangeText(Cost());
         canvas_->InfoTextStatus(true, level == 0 ? &kBuy : &kBuilt);
+    }
+    HandLevelToAttack();
+}
+
+void Turret::HandLevelToAttack() {
+    if (auto* attack = GetComponent<RangedTowerAttack>()) {
+        attack->ReassignVals(level);
     }
 }
 
@@ -175,6 +181,7 @@ void Turret::DefineState() {
     if (GameManager::TutorialCounter() == 1 && level == 1 && _myArea != nullptr && _myArea->index == 0) {
         MoveTutorialToTheBridge();
     }
+    HandLevelToAttack();
     if (level >= TopLevel()) {
         isMax_ = true;
         if (canvas_ != nullptr) {

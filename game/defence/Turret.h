@@ -26,6 +26,8 @@ class CanvasControl;
 // child is the silhouette shown while the player stands at an empty slot, then the towers of
 // levels 1, 2, ... . Skins are authored inactive; the set-up only shows the current one.
 //
+// A RangedTowerAttack on the same object is handed the level at set-up and at each level-up.
+//
 // The price of the next level after reaching level L is the default record's base price of the
 // slot plus L times the slot's saved price increase.
 class Turret : public engine::ComponentOf<Turret>, public InteractableArea, public TowerSlot {
@@ -78,6 +80,8 @@ private:
     // The price of the level after `level`, by the formula above.
     int NextPrice() const;
     void MoveTutorialToTheBridge() const;
+    // The tower's attack on the same object, if any, takes the level.
+    void HandLevelToAttack();
 
     CanvasControl* canvas_ = nullptr;
     bool isMax_ = false;

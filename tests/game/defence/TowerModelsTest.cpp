@@ -9,11 +9,13 @@
 #include "engine/core/Math.h"
 #include "engine/core/ObjectCloner.h"
 #include "engine/core/SceneObject.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/resources/Resources.h"
 #include "engine/runner/EngineComponents.h"
 #include "engine/services/LogCapture.h"
+#include "tests/game/defence/TowerLayouts.h"
 
 namespace stackfort::test {
 namespace {
@@ -22,48 +24,11 @@ using engine::Quat;
 using engine::SceneObject;
 using engine::Vec3;
 
-using ChildPath = std::vector<std::size_t>;
-
-// Where a tower's attack finds its parts in a level model, by child positions, and how it turns
-// the turning part towards a target.
-struct TowerLayout {
-    std::string kind;
-    ChildPath turningPart;
-    ChildPath muzzle;
-    // Applied after the look rotation when aiming (the bow is modelled lying on its back).
-    Vec3 aimCorrectionEuler{0.0f};
-};
-
-void PrintTo(const TowerLayout& layout, std::ostream* out) {
-    *out << layout.kind;
-}
-
-const std::vector<TowerLayout> kTowerLayouts = {
-    {"Electrics", {0}, {0}},
-    {"Magic", {0}, {0}},
-    {"CannonBall", {0}, {0, 0}},
-    {"Arrow", {1, 0}, {1, 0, 1}, {-90.0f, 0.0f, 0.0f}},
-    // The flame leaves the spout, the first child of the turning head.
-    {"Fire", {0}, {0, 0}},
-    {"Catapult", {0}, {2}},
-};
-
 // The slot pad a tower stands on is 3 x 3 units; the character is 2 units tall.
 constexpr float kPadHalf = 1.5f;
 constexpr float kCharacterHeight = 2.0f;
 // Each part is one instance to draw; up to 23 towers stand in the world at once.
 constexpr std::size_t kPartBudget = 40;
-
-SceneObject* ChildAt(SceneObject& root, const ChildPath& path) {
-    SceneObject* object = &root;
-    for (const std::size_t index : path) {
-        if (index >= object->ChildCount()) {
-            return nullptr;
-        }
-        object = &object->Child(index);
-    }
-    return object;
-}
 
 struct DrawnBox {
     Vec3 min{1e9f};
@@ -149,14 +114,29 @@ TEST_P(TowerModelsTest, EveryLevelLoadsWithTheLayoutItsAttackUses) {
         ASSERT_NE(model, nullptr);
         ExpectLayout(*model);
 
-        // Pure visuals: renderers of known meshes and nothing else.
+        // The muzzle's first child flashes once at each shot.
+        SceneObject* muzzle = ChildAt(*model, layout.muzzle);
+        ASSERT_NE(muzzle, nullptr);
+        ASSERT_GT(muzzle->ChildCount(), 0u) << "no muzzle effect";
+        const SceneObject* flash = &muzzle->Child(0);
+        const auto* effect = flash->GetComponent<engine::ParticleSystem>();
+        ASSERT_NE(effect, nullptr) << "no muzzle effect on " << flash->Path();
+        EXPECT_FALSE(effect->looping) << "a looping muzzle effect never stops";
+        EXPECT_FALSE(effect->playOnAwake) << "the muzzle effect plays when the tower is built";
+        EXPECT_FALSE(effect->bursts.empty()) << "a one-shot effect without a burst shows nearly nothing";
+
+        // Otherwise pure visuals: renderers of known meshes, and a recoil on the model itself.
         std::vector<const SceneObject*> objects{model.get()};
         for (std::size_t i = 0; i < objects.size(); ++i) {
             for (std::size_t c = 0; c < objects[i]->ChildCount(); ++c) {
                 objects.push_back(&objects[i]->Child(c));
             }
             for (const auto& component : objects[i]->Components()) {
-                EXPECT_EQ(component->TypeName(), "MeshRenderer") << objects[i]->Path();
+                const bool allowed =
+                    component->TypeName() == "MeshRenderer" ||
+                    (objects[i] == flash && component.get() == effect) ||
+                    (objects[i] == model.get() && component->TypeName() == "AnimationPlayer");
+                EXPECT_TRUE(allowed) << component->TypeName() << " on " << objects[i]->Path();
             }
         }
         const auto renderers = model->GetComponentsInChildren<engine::MeshRenderer>(true);
