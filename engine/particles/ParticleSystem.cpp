@@ -123,6 +123,12 @@ void ParticleSystem::Play() {
     rateCarry_ = 0.0;
 }
 
+void ParticleSystem::PlayWithChildren() {
+    for (ParticleSystem* system : Object().GetComponentsInChildren<ParticleSystem>()) {
+        system->Play();
+    }
+}
+
 void ParticleSystem::Stop() {
     emitting_ = false;
 }

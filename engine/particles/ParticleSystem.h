@@ -49,6 +49,9 @@ public:
 
     // Starts a new cycle (no change while already emitting).
     void Play();
+    // Plays this system and every system on the object's descendants: an effect authored as a
+    // root with layered children (dust, sparks, a ring) starts as one.
+    void PlayWithChildren();
     // Stops emitting; live particles carry on until they die.
     void Stop();
     // Removes every live particle.

@@ -149,7 +149,7 @@ void EnemySpawner::SpawnEnemy() {
     }
     if (spawnParticle != nullptr) {
         if (auto* effect = spawnParticle->GetComponent<engine::ParticleSystem>()) {
-            effect->Play();
+            effect->PlayWithChildren();
         }
     }
     next->SetActive(true);

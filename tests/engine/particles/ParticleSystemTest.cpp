@@ -288,5 +288,27 @@ TEST_F(ParticleSystemTest, UnusableAuthoredValuesAreReportedWhenCreated) {
     Run(3, 0.1);  // still runs
 }
 
+TEST_F(ParticleSystemTest, PlayWithChildrenStartsTheLayersBelowButNotASibling) {
+    ParticleSystem& root = MakeSystem();
+    SceneObject& layer = world_.CreateObject("Sparks", &root.GetTransform());
+    ParticleSystem& sparks = layer.AddComponent<ParticleSystem>();
+    SceneObject& ring = world_.CreateObject("Ring", &layer.GetTransform());
+    ParticleSystem& ringSystem = ring.AddComponent<ParticleSystem>();
+    ParticleSystem& other = MakeSystem();
+    world_.Step(0.0);
+    for (ParticleSystem* system : {&root, &sparks, &ringSystem, &other}) {
+        system->Stop();
+    }
+
+    sparks.PlayWithChildren();
+    EXPECT_FALSE(root.IsPlaying());
+    EXPECT_TRUE(ringSystem.IsPlaying());
+
+    root.PlayWithChildren();
+    EXPECT_TRUE(root.IsPlaying());
+    EXPECT_TRUE(sparks.IsPlaying());
+    EXPECT_FALSE(other.IsPlaying());
+}
+
 }  // namespace
 }  // namespace engine
