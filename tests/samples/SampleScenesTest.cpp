@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleScenesTest,
                          ::testing::Values(SampleRun{"Scenes/Sample", "DemoBlinker"},
                                            SampleRun{"Scenes/PlatformSample", "DemoChime"},
                                            SampleRun{"Scenes/RenderStress", "DemoStressField"},
-                                           SampleRun{"Scenes/TowerGallery", "DemoPatrol"}),
+                                           SampleRun{"Scenes/TowerGallery", "DemoPatrol"},
+                                           SampleRun{"Scenes/EnemyGallery", "Enemy"}),
                          [](const auto& testCase) {
                              return testCase.param.scene.substr(testCase.param.scene.find('/') + 1);
                          });
