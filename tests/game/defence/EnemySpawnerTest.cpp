@@ -7,10 +7,13 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/WeakRef.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/resources/Resources.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "tests/game/defence/EnemyFixture.h"
+#include "tests/game/presentation/PresentationFixture.h"
 
 namespace stackfort::test {
 namespace {
@@ -233,6 +236,61 @@ TEST_F(EnemySpawnerTest, ALongRunKeepsTheNumberOfLiveObjectsBounded) {
     EXPECT_GT(Released(0) + Released(1), 1000);
     // One enemy more or less on each path is the only change.
     EXPECT_LE(most, settled + 40);
+}
+
+}  // namespace
+}  // namespace stackfort::test
+
+namespace stackfort::test {
+namespace {
+
+// A spawner alone, with a spawn effect of the test's own at "Prefabs/Spawn".
+class SpawnEffectTest : public PresentationFixture {
+protected:
+    SpawnEffectTest() {
+        EnemyFixture::WriteEnemyTemplates(assets);
+        assets.Write("Prefabs/Spawn.json", R"({"name": "Spawn", "components": [
+            {"type": "ParticleSystem", "fields": {"playOnAwake": false, "looping": false}}]})");
+    }
+    EnemySpawner& MakePath(const std::vector<Vec3>& points) {
+        SceneObject& path = world.CreateObject("Path");
+        path.SetActive(false);
+        path.GetTransform().SetPosition(Vec3(3.0f, 0.0f, 3.0f));
+        auto& spawner = path.AddComponent<EnemySpawner>();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            SceneObject& point = world.CreateObject("Point " + std::to_string(i), &path.GetTransform());
+            point.GetTransform().SetPosition(points[i]);
+            spawner.waypoints.push_back(&point.GetTransform());
+        }
+        path.SetActive(true);
+        spawner.SetSpawning(engine::Resources::LoadTemplateRef("TestEnemies/Ordinary"),
+                            engine::Resources::LoadTemplateRef("TestEnemies/Stronger"), false, nullptr);
+        spawner.SetStart();
+        return spawner;
+    }
+    static const engine::ParticleSystem* Effect(const EnemySpawner& spawner) {
+        return spawner.spawnParticle != nullptr
+                   ? spawner.spawnParticle->GetComponent<engine::ParticleSystem>()
+                   : nullptr;
+    }
+};
+
+TEST_F(SpawnEffectTest, TheEffectStandsAtTheFirstPointAndPlaysWhenAnEnemyIsReleased) {
+    EnemySpawner& spawner = MakePath({{-4.0f, 0.5f, 7.0f}, {0.0f, 0.0f, 0.0f}});
+    const engine::ParticleSystem* effect = Effect(spawner);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(spawner.spawnParticle->ParentObject(), &spawner.Object());
+    EXPECT_LT(glm::distance(spawner.spawnParticle->GetTransform().Position(), Vec3(-4.0f, 0.5f, 7.0f)),
+              1e-4f);
+    EXPECT_FALSE(effect->IsPlaying());
+    spawner.SpawnEnemy();
+    EXPECT_TRUE(effect->IsPlaying());
+}
+
+TEST_F(SpawnEffectTest, WithoutPointsTheEffectStandsAtTheSpawner) {
+    EnemySpawner& spawner = MakePath({});
+    ASSERT_NE(Effect(spawner), nullptr);
+    EXPECT_LT(glm::distance(spawner.spawnParticle->GetTransform().Position(), Vec3(3.0f, 0.0f, 3.0f)), 1e-4f);
 }
 
 }  // namespace
