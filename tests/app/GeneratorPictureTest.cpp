@@ -61,6 +61,14 @@ protected:
         }
         return ::testing::AssertionFailure() << "colour " << c.r << ", " << c.g << ", " << c.b;
     }
+    // Red, or red greyed by the smoke that drifts over the pieces of a broken base (where it
+    // drifts depends on every random draw of the run before it).
+    static ::testing::AssertionResult IsRedUnderSmoke(const Rgb& c) {
+        if (c.r > 0.35f && c.g < 0.6f * c.r && c.b < 0.6f * c.r) {
+            return ::testing::AssertionSuccess() << "red " << c.r << ", " << c.g << ", " << c.b;
+        }
+        return ::testing::AssertionFailure() << "colour " << c.r << ", " << c.g << ", " << c.b;
+    }
     static ::testing::AssertionResult IsGreen(const Rgb& c) {
         if (c.g > c.r + 0.15f && c.g > c.b + 0.15f) {
             return ::testing::AssertionSuccess() << "green " << c.r << ", " << c.g << ", " << c.b;
@@ -97,7 +105,7 @@ TEST_F(GeneratorPictureTest, ABrokenBaseShowsItsPiecesScatteredAndAnEmptyPallet)
     EXPECT_GT(pallet.r, pallet.g) << "bare wood, no bills";
     EXPECT_FALSE(IsRed(ScreenshotRun::Patch(*picture, at[1], 4))) << "the cabinet is gone";
     for (std::size_t k = 2; k < at.size(); ++k) {
-        EXPECT_TRUE(IsRed(ScreenshotRun::Patch(*picture, at[k], 4))) << "piece " << k - 2;
+        EXPECT_TRUE(IsRedUnderSmoke(ScreenshotRun::Patch(*picture, at[k], 4))) << "piece " << k - 2;
     }
 }
 

@@ -15,8 +15,8 @@
 #include "game/core/GameState.h"
 #include "game/core/LevelManager.h"
 #include "game/player/Player.h"
+#include "tests/app/FreshInstallPlay.h"
 #include "tests/app/PlayDriver.h"
-#include "tests/support/TempDirectory.h"
 
 namespace stackfort::test {
 namespace {
@@ -24,78 +24,16 @@ namespace {
 // The money loop on the first island, played from a fresh install through the pointer: collect
 // the bills the generator holds, pay them into the first tower slot, and find every bill paid
 // again after a relaunch.
-constexpr const char* kGeneratorLabel = "Islands/Island 0/Generator/Label";
-constexpr const char* kSlots = "Islands/Island 0/Slots";
 constexpr const char* kNextBridge = "Islands/Island 1/Bridge";
-constexpr const char* kTutorialMessage = "Canvas/UpperPanel/Tutorial/Message";
 constexpr const char* kCoinText = "Canvas/UpperPanel/Coins/CoinText";
 constexpr const char* kLevelFill = "Canvas/UpperPanel/LevelBar/Fill";
 constexpr int kCapacity = 35;
-// Where the character stands to be served: inside the label's trigger, clear of the generator's
-// cabinet (which is solid), on the side the character comes from.
-constexpr engine::Vec3 kAtGeneratorLabel{-0.6f, 0.0f, 1.0f};
 
 std::string Carried(int count) {
     return std::to_string(count) + "/" + std::to_string(kCapacity);
 }
 
-class MoneyLoopTest : public ::testing::Test {
-protected:
-    engine::SceneObject& Get(const std::string& path) {
-        engine::SceneObject* object = play.Find(path);
-        EXPECT_NE(object, nullptr) << "no " << path;
-        return object != nullptr ? *object : play.World().CreateObject("missing " + path);
-    }
-    std::string FirstSlot() {
-        const engine::SceneObject& slots = Get(kSlots);
-        return slots.ChildCount() > 0 ? slots.Child(0).Path() : std::string(kSlots) + "/(no slot)";
-    }
-    engine::Vec3 PositionOf(const std::string& path) { return Get(path).GetTransform().Position(); }
-    int PileCount() {
-        return static_cast<int>(Get(std::string(kGeneratorLabel) + "/MoneyPoser").ChildCount());
-    }
-    float FillOf(const std::string& label) {
-        const auto* fill = Get(label + "/Canvas/Bar/Fill").GetComponent<engine::Image>();
-        return fill != nullptr ? fill->FillAmount() : -1.0f;
-    }
-    // The distance from the camera-follow point to an object: 0 while a guide move rests on it.
-    float GuideDistanceTo(const std::string& path) {
-        return glm::length(Player::instance->cameraFollower->Position() - PositionOf(path));
-    }
-    int SavedTutorialCounter() { return play.SavedSettings().value("tutorialCounter", -1); }
-
-    // Walks to the generator and stands there until `count` bills are carried.
-    ::testing::AssertionResult CollectAtTheGenerator(int count) {
-        if (auto walked = play.WalkTo(PositionOf(kGeneratorLabel) + kAtGeneratorLabel); !walked) {
-            return walked;
-        }
-        if (!play.RunUntil([&] { return play.CarriedCount() >= count; }, 5.0 + 0.1 * count)) {
-            return ::testing::AssertionFailure() << "carrying " << play.CarriedCount() << " of " << count
-                                                 << " bills after standing at the generator";
-        }
-        return ::testing::AssertionSuccess();
-    }
-    // Starts the game and its run, and reads the first slot's price from the record.
-    void LaunchAndStart() {
-        ASSERT_TRUE(play.Launch());
-        ASSERT_TRUE(play.StartRun());
-        firstPrice = play.SavedRecord()["turretCosts0"][0];
-        ASSERT_GT(firstPrice, 1);
-    }
-    // A fresh install's first steps: the start, and the pre-filled pile carried away, with the
-    // guide to the first slot played out.
-    void CollectTheFirstPrice() {
-        ASSERT_NO_FATAL_FAILURE(LaunchAndStart());
-        ASSERT_TRUE(CollectAtTheGenerator(firstPrice));
-        ASSERT_TRUE(play.RunUntil([] { return LevelManager::gameState == GameState::TutorialPlaying; }, 0.5));
-        ASSERT_TRUE(play.RunUntil([] { return LevelManager::gameState == GameState::Normal; }, 4.0));
-    }
-
-    engine::TempDirectory temp;
-    PlayDriver play{temp.Path()};
-    // The first slot's price in the record of a fresh install.
-    int firstPrice = 0;
-};
+class MoneyLoopTest : public FreshInstallPlay {};
 
 TEST_F(MoneyLoopTest, AFreshInstallCollectsThePriceOfTheFirstTowerAtTheDispatchersCadence) {
     ASSERT_NO_FATAL_FAILURE(LaunchAndStart());

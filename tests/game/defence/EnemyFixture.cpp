@@ -55,7 +55,11 @@ void GuideRecorder::OnDestroy() {
 }
 
 EnemyFixture::EnemyFixture() {
-    assets.Write("TestEnemies/Ordinary.json", EnemyTemplate("Ordinary", kOrdinarySpeed))
+    WriteEnemyTemplates(assets);
+}
+
+void EnemyFixture::WriteEnemyTemplates(GameAssetRoot& root) {
+    root.Write("TestEnemies/Ordinary.json", EnemyTemplate("Ordinary", kOrdinarySpeed))
         .Write("TestEnemies/Stronger.json", EnemyTemplate("Stronger", kStrongerSpeed))
         .Write("TestEnemies/Walk.json", kClip)
         .Write("TestEnemies/Die.json", kClip);

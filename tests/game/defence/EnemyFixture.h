@@ -38,6 +38,11 @@ public:
 // The enemies are small templates of the test's own with the layout the game's templates have:
 // an ordinary one at speed 2.5 and a stronger one at 3.
 class EnemyFixture : public GeneratorFixture {
+public:
+    // The two enemy templates, at "TestEnemies/Ordinary" and "TestEnemies/Stronger", with
+    // their clips.
+    static void WriteEnemyTemplates(GameAssetRoot& root);
+
 protected:
     static constexpr float kOrdinarySpeed = 2.5f;
     static constexpr float kStrongerSpeed = 3.0f;
