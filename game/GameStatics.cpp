@@ -14,6 +14,8 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerAnimationController.h"
 #include "game/player/PlayerCollideControl.h"
+#include "game/player/PlayerFight.h"
+#include "game/player/PlayerParticle.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/CameraSubject.h"
@@ -36,6 +38,8 @@ void GameStatics::Clear() {
     FloatingJoystick::instance = nullptr;
     PlayerAnimationController::instance = nullptr;
     PlayerCollideControl::instance = nullptr;
+    PlayerFight::instance = nullptr;
+    PlayerParticle::instance = nullptr;
     CameraController::instance = nullptr;
     GameAudioSource::instance = nullptr;
     OrvaneEvents::instance = nullptr;

@@ -9,6 +9,9 @@
 #include "game/player/PlayerAnimStates.h"
 #include "game/player/PlayerAnimationController.h"
 #include "game/player/PlayerCollideControl.h"
+#include "game/player/PlayerFight.h"
+#include "game/player/PlayerParticle.h"
+#include "game/player/Sword.h"
 
 namespace stackfort {
 
@@ -25,6 +28,9 @@ void PlayerComponents::Register() {
     registry.Register<Player>();
     registry.Register<PlayerAnimationController>();
     registry.Register<PlayerCollideControl>();
+    registry.Register<PlayerFight>();
+    registry.Register<PlayerParticle>();
+    registry.Register<Sword>();
 }
 
 }  // namespace stackfort

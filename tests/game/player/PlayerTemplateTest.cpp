@@ -6,8 +6,11 @@
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/runner/EngineComponents.h"
@@ -19,6 +22,10 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerAnimationController.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/PlayerFight.h"
+#include "game/player/PlayerParticle.h"
+#include "game/player/Sword.h"
+#include "tests/game/core/GameAssetRoot.h"
 
 namespace stackfort::test {
 namespace {
@@ -148,6 +155,80 @@ TEST_F(PlayerTemplateTest, ASwingSwitchesTheSwordOnAndOffAndReturnsToIdle) {
     EXPECT_EQ(raised, (std::vector<bool>{true, false}));
     EXPECT_FALSE(controller->SwordActive());
     EXPECT_EQ(controller->animator.Get()->CurrentState(), "Idle");
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+}
+
+TEST_F(PlayerTemplateTest, TheFightHasItsVolumeSwordsSlashesAndEffects) {
+    // Other code finds these children by index.
+    ASSERT_GE(character->ChildCount(), 7u);
+    EXPECT_EQ(character->Child(4).Name(), "Interaction");
+    EXPECT_EQ(model->Child(2).Name(), "Slashes");
+
+    auto matrix =
+        engine::CollisionMatrix::LoadFile(GameAssetRoot::Shipped() / "Settings/CollisionMatrix.json");
+    ASSERT_TRUE(matrix.Ok());
+    const engine::CollisionMatrix& layers = matrix.Value();
+    auto* fight = character->GetComponentInChildren<PlayerFight>();
+    ASSERT_NE(fight, nullptr);
+    const engine::SceneObject& volume = fight->Object();
+    EXPECT_EQ(&volume.GetTransform().Parent()->Object(), character) << "it turns the character";
+    const auto* sphere = volume.GetComponent<engine::SphereCollider>();
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_TRUE(sphere->IsTrigger());
+    const int enemyLayer = layers.LayerIndex("Enemy");
+    for (const char* other :
+         {"Default", "Ground", "Player", "Interactable", "Money", "Projectile", "Tower", "Weapon"}) {
+        EXPECT_FALSE(layers.Meets(volume.Layer(), layers.LayerIndex(other))) << other;
+    }
+    EXPECT_TRUE(layers.Meets(volume.Layer(), enemyLayer));
+
+    // Six swords in the right hand, each a trigger blade on the weapon layer, off and hidden
+    // until the fight shows the saved level's.
+    ASSERT_NE(fight->weaponHolder, nullptr);
+    EXPECT_EQ(fight->weaponHolder->Parent()->Object().Name(), "ArmR");
+    const engine::SceneObject& weapons = fight->weaponHolder->Object();
+    ASSERT_EQ(weapons.ChildCount(), 6u);
+    const engine::SceneObject* prototype = engine::Resources::LoadTemplate("Prefabs/Player");
+    const engine::Transform* authored = prototype->GetTransform().Find("Model/ArmR/WeaponHolder");
+    ASSERT_NE(authored, nullptr);
+    float previousReach = 0.0f;
+    for (std::size_t i = 0; i < weapons.ChildCount(); ++i) {
+        const engine::SceneObject& sword = weapons.Child(i);
+        SCOPED_TRACE(sword.Name());
+        EXPECT_FALSE(authored->Object().Child(i).ActiveSelf());
+        EXPECT_EQ(sword.ActiveSelf(), i == 0) << "the saved level is 0";
+        EXPECT_NE(sword.GetComponent<Sword>(), nullptr);
+        const auto* blade = sword.GetComponent<engine::BoxCollider>();
+        ASSERT_NE(blade, nullptr);
+        EXPECT_TRUE(blade->IsTrigger());
+        EXPECT_FALSE(blade->Enabled());
+        EXPECT_EQ(layers.LayerName(sword.Layer()), "Weapon");
+        EXPECT_GT(blade->Size().z, previousReach) << "longer with the level";
+        previousReach = blade->Size().z;
+        EXPECT_GE(sword.GetComponentsInChildren<engine::MeshRenderer>(true).size(), 4u);
+    }
+
+    // One slash per level, played only by the swing, wider with the level.
+    const engine::SceneObject& slashes = model->Child(2);
+    ASSERT_EQ(slashes.ChildCount(), 6u);
+    float previousSpread = 0.0f;
+    for (std::size_t i = 0; i < slashes.ChildCount(); ++i) {
+        const auto* slash = slashes.Child(i).GetComponent<engine::ParticleSystem>();
+        ASSERT_NE(slash, nullptr) << i;
+        EXPECT_FALSE(slash->playOnAwake) << i;
+        EXPECT_FALSE(slash->looping) << i;
+        const float spread = slash->startSpeed * slash->startLifetime;
+        EXPECT_GT(spread, previousSpread) << i;
+        previousSpread = spread;
+    }
+
+    auto* effects = character->GetComponentInChildren<PlayerParticle>();
+    ASSERT_NE(effects, nullptr);
+    EXPECT_EQ(PlayerParticle::instance, effects);
+    ASSERT_GE(effects->Object().ChildCount(), 1u);
+    for (std::size_t i = 0; i < effects->Object().ChildCount(); ++i) {
+        EXPECT_NE(effects->Object().Child(i).GetComponent<engine::ParticleSystem>(), nullptr) << i;
+    }
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
 }
 
