@@ -46,6 +46,11 @@ void PlayerAnimationController::SetAnimState(PlayerAnimStates state) {
     if (name == nullptr) {
         return;
     }
+    // A swing cut short or started over between its two switches would leave the blade on, and
+    // every later swing would then switch it off while striking and on again afterwards.
+    if (swordActive_) {
+        AttackHandle();
+    }
     // A swing always starts over; walking and standing carry on where they are.
     player->Play(*name, state == PlayerAnimStates::Attack);
 }

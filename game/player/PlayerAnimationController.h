@@ -25,6 +25,7 @@ public:
     PlayerAnimStates currentState = PlayerAnimStates::Idle;
 
     // Attack restarts from its beginning every time; Idle and Run keep running when current.
+    // A blade still on from a swing this cuts short is switched off first.
     void SetAnimState(PlayerAnimStates state);
     // Called by the swing animation where the blade starts and stops hitting.
     void AttackHandle();

@@ -133,5 +133,28 @@ TEST_F(PlayerAnimationControllerTest, TheSlashOfTheSwordLevelPlays) {
     }
 }
 
+TEST_F(PlayerAnimationControllerTest, ASwingCutShortLeavesTheBladeOff) {
+    PlayerAnimationController& controller = MakeModel();
+    std::vector<bool> raised;
+    EventManager::SwordSetter.Add(this, [&raised](bool on) { raised.push_back(on); });
+    for (PlayerAnimStates next : {PlayerAnimStates::Run, PlayerAnimStates::Idle, PlayerAnimStates::Attack}) {
+        raised.clear();
+        controller.SetAnimState(PlayerAnimStates::Attack);
+        player->Advance(0.2f);
+        ASSERT_TRUE(controller.SwordActive());
+
+        controller.SetAnimState(next);
+        EXPECT_FALSE(controller.SwordActive());
+        // A whole swing afterwards still switches the blade on while it strikes and off after.
+        controller.SetAnimState(PlayerAnimStates::Attack);
+        player->Advance(0.2f);
+        EXPECT_TRUE(controller.SwordActive());
+        player->Advance(0.4f);
+        EXPECT_FALSE(controller.SwordActive());
+        EXPECT_EQ(raised, (std::vector<bool>{true, false, true, false}));
+    }
+    EventManager::SwordSetter.Remove(this);
+}
+
 }  // namespace
 }  // namespace stackfort::test
