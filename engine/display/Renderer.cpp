@@ -83,15 +83,19 @@ void Renderer::Shutdown() {
     ready_ = false;
 }
 
+void Renderer::Clear(Vec2 viewportPixels) const {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, static_cast<GLsizei>(viewportPixels.x), static_cast<GLsizei>(viewportPixels.y));
+    glDepthMask(GL_TRUE);
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void Renderer::Render(const World& world, Vec2 viewportPixels) {
     stats_ = RenderStats{};
     const auto width = static_cast<GLsizei>(viewportPixels.x);
     const auto height = static_cast<GLsizei>(viewportPixels.y);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    glDepthMask(GL_TRUE);
-    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Clear(viewportPixels);
     if (!ready_ || width <= 0 || height <= 0) {
         return;
     }

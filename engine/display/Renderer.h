@@ -39,6 +39,8 @@ public:
     bool Initialize();
     // Draws into the bound default framebuffer, `viewportPixels` in size.
     void Render(const World& world, Vec2 viewportPixels);
+    // Clears the window's framebuffer to the sky colour: all that Render draws without a camera.
+    void Clear(Vec2 viewportPixels) const;
     RenderStats LastFrameStats() const { return stats_; }
     // Frees the GL objects; call it while the context is still current (the destructor does
     // too, and then finds nothing left to free).
