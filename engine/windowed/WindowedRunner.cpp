@@ -162,7 +162,11 @@ int WindowedRunner::Run() {
 
             const Vec2 viewport = window->DrawableSize();
             const SteadyClock::time_point drawStart = SteadyClock::now();
-            renderer.Render(world, viewport);
+            renderer.Render(world, viewport, [&] {
+                for (Overlay* overlay : overlays) {
+                    overlay->Prepare(world, viewport);
+                }
+            });
             int drawCalls = renderer.LastFrameStats().drawCalls;
             rendererCalls += renderer.LastFrameStats().drawCalls;
             for (Overlay* overlay : overlays) {
