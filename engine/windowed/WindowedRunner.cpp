@@ -44,7 +44,8 @@ double SecondsBetween(SteadyClock::time_point from, SteadyClock::time_point to) 
 }
 
 void PrintBenchmark(const FrameTimeStats& stats, const FrameTimeStats& submit, const FrameTimeStats& swap,
-                    const FrameTimeStats& empty, const std::string& display, double rendererCalls) {
+                    const FrameTimeStats& empty, const std::string& display, double rendererCalls,
+                    double rendererTriangles) {
     const double sceneMs = stats.PercentileMs(50);
     const double emptyMs = empty.PercentileMs(50);
     char text[1024];
@@ -52,13 +53,13 @@ void PrintBenchmark(const FrameTimeStats& stats, const FrameTimeStats& submit, c
                   "render benchmark: %zu frames, %s\n"
                   "frame time ms: p50 %.2f  p90 %.2f  p99 %.2f  max %.2f  (%.0f fps at the median)\n"
                   "of which drawing (p50) %.2f ms, swap %.2f ms\n"
-                  "draw calls per frame: %.1f (3D scene %.1f, overlays %.1f)\n"
+                  "draw calls per frame: %.1f (3D scene %.1f, overlays %.1f); 3D triangles %.0f\n"
                   "empty frame (clear and swap only, one after each of the scene's) ms: p50 %.2f  p90 %.2f\n"
                   "scene / empty at the median: %.2fx (p50 %.2f ms / %.2f ms, %.1f draw calls)\n",
                   stats.Count(), display.c_str(), sceneMs, stats.PercentileMs(90), stats.PercentileMs(99),
                   stats.MaxMs(), sceneMs > 0.0 ? 1000.0 / sceneMs : 0.0, submit.PercentileMs(50),
                   swap.PercentileMs(50), stats.MeanDrawCalls(), rendererCalls,
-                  stats.MeanDrawCalls() - rendererCalls, emptyMs, empty.PercentileMs(90),
+                  stats.MeanDrawCalls() - rendererCalls, rendererTriangles, emptyMs, empty.PercentileMs(90),
                   emptyMs > 0.0 ? sceneMs / emptyMs : 0.0, sceneMs, emptyMs, stats.MeanDrawCalls());
     std::cout << text << std::flush;
 }
@@ -143,6 +144,7 @@ int WindowedRunner::Run() {
         // that both meet the same load of a shared machine.
         FrameTimeStats emptyStats;
         double rendererCalls = 0.0;
+        double rendererTriangles = 0.0;
         bool taken = false;
         bool open = true;
         std::uint64_t frame = 0;
@@ -169,6 +171,7 @@ int WindowedRunner::Run() {
             });
             int drawCalls = renderer.LastFrameStats().drawCalls;
             rendererCalls += renderer.LastFrameStats().drawCalls;
+            rendererTriangles += static_cast<double>(renderer.LastFrameStats().triangles);
             for (Overlay* overlay : overlays) {
                 drawCalls += overlay->Draw(world, viewport);
             }
@@ -219,7 +222,8 @@ int WindowedRunner::Run() {
         }
         if (options_.benchRender && stats.Count() > 0) {
             PrintBenchmark(stats, submitStats, swapStats, emptyStats, display,
-                           rendererCalls / static_cast<double>(stats.Count()));
+                           rendererCalls / static_cast<double>(stats.Count()),
+                           rendererTriangles / static_cast<double>(stats.Count()));
         }
         for (Overlay* overlay : overlays) {
             overlay->Shutdown();
