@@ -19,6 +19,11 @@ namespace {
 constexpr float kBillStep = 0.13f;
 constexpr int kMaxCopies = 20000;
 
+// The holder's children in turn.
+const engine::SceneObject& KindOf(const engine::SceneObject& holder, int index) {
+    return holder.Child(static_cast<std::size_t>(index) % holder.ChildCount());
+}
+
 float LaneX(int lane, int lanes, float halfWidth) {
     return -halfWidth + (2.0f * halfWidth) * (static_cast<float>(lane) + 0.5f) / static_cast<float>(lanes);
 }
@@ -26,7 +31,7 @@ float LaneX(int lane, int lanes, float halfWidth) {
 
 void DemoStressField::Describe(engine::TypeBuilder<DemoStressField>& t) {
     t.Field("bill", &DemoStressField::bill);
-    t.Field("enemy", &DemoStressField::enemy);
+    t.Field("enemyKinds", &DemoStressField::enemyKinds);
     t.Field("towerKinds", &DemoStressField::towerKinds);
     t.Field("projectile", &DemoStressField::projectile);
     t.Field("projectiles", &DemoStressField::projectiles);
@@ -69,10 +74,11 @@ void DemoStressField::OnStart() {
     }
     lanes = std::max(lanes, 1);
     const bool anyTowerKind = towerKinds != nullptr && towerKinds->ChildCount() > 0;
-    if (bill == nullptr || enemy == nullptr || !anyTowerKind || projectile == nullptr) {
+    const bool anyEnemyKind = enemyKinds != nullptr && enemyKinds->ChildCount() > 0;
+    if (bill == nullptr || projectile == nullptr || !anyTowerKind || !anyEnemyKind) {
         engine::Log::Error(where +
-                           "needs the bill, enemy and projectile prototypes and towerKinds with at least one "
-                           "child; building only what it has");
+                           "needs the bill and projectile prototypes and towerKinds and enemyKinds with at "
+                           "least one child each; building only what it has");
     }
     if (bill != nullptr) {
         BuildBills();
@@ -80,7 +86,7 @@ void DemoStressField::OnStart() {
     if (anyTowerKind) {
         BuildTowers();
     }
-    if (enemy != nullptr) {
+    if (anyEnemyKind) {
         BuildEnemies();
     }
     if (label != nullptr) {
@@ -137,10 +143,8 @@ void DemoStressField::BuildTowers() {
         const float x = -fieldHalfWidth +
                         (2.0f * fieldHalfWidth) * static_cast<float>(column) / static_cast<float>(lanes);
         const float z = fieldLength * (static_cast<float>(row) + 0.5f) / static_cast<float>(rows);
-        const engine::SceneObject& kind =
-            towerKinds->Child(static_cast<std::size_t>(t) % towerKinds->ChildCount());
         // Turned to face the near edge, where the camera is.
-        if (Spawn(kind, engine::Vec3(x, 0.0f, z), 180.0f) != nullptr) {
+        if (Spawn(KindOf(*towerKinds, t), engine::Vec3(x, 0.0f, z), 180.0f) != nullptr) {
             muzzles_.push_back(GetTransform().Position() + engine::Vec3(x, muzzleHeight, z));
         }
         labelSpots_.push_back(engine::Vec3(x, 3.6f, z));
@@ -152,7 +156,7 @@ void DemoStressField::BuildEnemies() {
         const int lane = e % lanes;
         const float x = LaneX(lane, lanes, fieldHalfWidth) + engine::Random::Range(-0.7f, 0.7f);
         const float z = engine::Random::Range(0.5f, fieldLength);
-        engine::SceneObject* walker = Spawn(*enemy, engine::Vec3(x, 0.0f, z), 180.0f);
+        engine::SceneObject* walker = Spawn(KindOf(*enemyKinds, e), engine::Vec3(x, 0.0f, z), 180.0f);
         if (walker == nullptr) {
             return;
         }

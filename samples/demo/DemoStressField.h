@@ -13,11 +13,11 @@ class SceneObject;
 namespace samples {
 
 // Render-stress scene builder: at start it fills a field with copies of prototypes (inactive
-// objects of the scene): bills in stacks and loose piles, towers in a grid (the children of
-// `towerKinds` in turn, so kinds and levels mix), and enemies that walk back and forth along
-// lanes between the towers (a DemoPatrol each). Every frame the towers fire pooled copies of
-// `projectile` at the nearest enemy (StressVolley). Placement jitter comes from the engine's
-// Random, so a seeded run builds the same field.
+// objects of the scene): bills in stacks and loose piles, towers in a grid, and enemies that walk
+// back and forth along lanes between the towers (a DemoPatrol each); towers and enemies are the
+// children of `towerKinds` and `enemyKinds` in turn, so that kinds and levels mix. Every frame the towers
+// fire pooled copies of `projectile` at the nearest enemy (StressVolley). Placement jitter comes from the
+// engine's Random, so a seeded run builds the same field.
 //
 // The field runs from z = 0 to fieldLength, x within +-fieldHalfWidth; lanes split the width
 // evenly, towers stand between and beside the lanes, stacks line the near edge.
@@ -27,7 +27,8 @@ public:
     static void Describe(engine::TypeBuilder<DemoStressField>& t);
 
     engine::SceneObject* bill = nullptr;
-    engine::SceneObject* enemy = nullptr;
+    // Its children are the enemy prototypes.
+    engine::SceneObject* enemyKinds = nullptr;
     // Its children are the tower prototypes.
     engine::SceneObject* towerKinds = nullptr;
     engine::SceneObject* projectile = nullptr;

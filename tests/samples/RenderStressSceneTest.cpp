@@ -13,6 +13,7 @@
 #include "engine/services/DataDirectory.h"
 #include "engine/services/Log.h"
 #include "engine/uidraw/UiDrawBuilder.h"
+#include "game/GameComponents.h"
 #include "samples/SampleAssets.h"
 #include "samples/SampleComponents.h"
 #include "samples/demo/DemoPatrol.h"
@@ -29,6 +30,8 @@ protected:
     void SetUp() override {
         Log::SetEcho(false);
         EngineComponents::Register();
+        // The enemy templates carry the game's components (switched off in the scene).
+        stackfort::GameComponents::Register();
         samples::SampleComponents::Register();
         samples::SampleAssets::Install();
     }
@@ -56,17 +59,24 @@ TEST_F(RenderStressSceneTest, BuildsTheFieldAndFitsTheDrawCallBudget) {
     World& world = session.GetWorld();
     SceneObject* field = world.Find("Field");
     ASSERT_NE(field, nullptr);
-    const SceneObject* kinds = world.Find("Prototypes/Towers");
-    ASSERT_NE(kinds, nullptr);
-    std::set<std::string> towerKinds;
-    for (std::size_t i = 0; i < kinds->ChildCount(); ++i) {
-        towerKinds.insert(kinds->Child(i).Name());
-    }
+    const auto namesUnder = [&](const char* path) {
+        std::set<std::string> names;
+        if (const SceneObject* holder = world.Find(path)) {
+            for (std::size_t i = 0; i < holder->ChildCount(); ++i) {
+                names.insert(holder->Child(i).Name());
+            }
+        }
+        return names;
+    };
+    const std::set<std::string> towerKinds = namesUnder("Prototypes/Towers");
+    const std::set<std::string> enemyKinds = namesUnder("Prototypes/Enemies");
     std::map<std::string, int> copies;
     int walking = 0;
     int towers = 0;
+    int enemies = 0;
     int shotsInFlight = 0;
     std::set<std::string> towersBuilt;
+    std::set<std::string> enemiesBuilt;
     for (std::size_t i = 0; i < field->ChildCount(); ++i) {
         const SceneObject& child = field->Child(i);
         ++copies[child.Name()];
@@ -79,12 +89,18 @@ TEST_F(RenderStressSceneTest, BuildsTheFieldAndFitsTheDrawCallBudget) {
             ++towers;
             towersBuilt.insert(child.Name());
         }
+        if (enemyKinds.count(child.Name()) > 0) {
+            ++enemies;
+            enemiesBuilt.insert(child.Name());
+        }
         if (const auto* patrol = child.GetComponent<samples::DemoPatrol>()) {
             walking += patrol->points.size() >= 2 ? 1 : 0;
         }
     }
     EXPECT_EQ(copies["Bill"], 400);
-    EXPECT_EQ(copies["Enemy"], 200);
+    EXPECT_EQ(enemies, 200);
+    // The ordinary and the stronger enemy of every island.
+    EXPECT_EQ(enemiesBuilt.size(), 12u);
     EXPECT_EQ(towers, 30);
     // All six kinds at all three levels.
     EXPECT_EQ(towersBuilt.size(), 18u);
@@ -105,7 +121,8 @@ TEST_F(RenderStressSceneTest, BuildsTheFieldAndFitsTheDrawCallBudget) {
         shadowCalls += batch.casterCount > 0 ? 1 : 0;
         instances += batch.count;
     }
-    EXPECT_GE(instances, 400u + 200u * 3u + 30u * 3u);
+    // The real models: bills, then at least this many parts an enemy and a tower.
+    EXPECT_GE(instances, 400u + 200u * 8u + 30u * 9u);
     // One call per mesh per pass, one for all particles, one for all trails.
     const std::size_t drawCalls = mainCalls + shadowCalls + (scene.ParticleSystems().empty() ? 0 : 1) +
                                   (scene.Trails().empty() ? 0 : 1);
