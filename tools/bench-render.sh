@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the samples' executable and runs the render benchmark on the stress sample scene under
-# a virtual display at 1080x1920 (Mesa's software renderer). SCENE picks another scene, a
-# sample's or the game's (SCENE=Scenes/PlatformSample, SCENE=Scenes/Game); extra arguments go to
-# the executable, e.g. --frames 1200.
+# a virtual display at 1080x1920 (Mesa's software renderer): the scene's frame times and draw
+# calls, an empty frame's (clear and swap only, timed after each of the scene's) and the ratio
+# of the two medians. SCENE picks another scene, a sample's or the game's
+# (SCENE=Scenes/PlatformSample, SCENE=Scenes/Game); extra arguments go to the executable, e.g.
+# --frames 1200.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh

@@ -54,7 +54,8 @@ bool Renderer::Initialize() {
         meshes_[static_cast<std::size_t>(i)].Upload(PrimitiveMeshes::Get(i), PrimitiveMeshes::GetCoarse(i),
                                                     instanceBuffer_);
     }
-    shadowMapReady_ = shadowMap_.Create(kShadowMapSize);
+    shadowMapReady_ =
+        shadowMap_.Create(std::getenv("EXP_SHADOW") ? std::atoi(std::getenv("EXP_SHADOW")) : kShadowMapSize);
     if (!shadowMapReady_) {
         Log::Warning("The renderer cannot make its shadow map; drawing without shadows");
     }
@@ -83,15 +84,33 @@ void Renderer::Shutdown() {
     ready_ = false;
 }
 
-void Renderer::Render(const World& world, Vec2 viewportPixels) {
-    stats_ = RenderStats{};
-    const auto width = static_cast<GLsizei>(viewportPixels.x);
-    const auto height = static_cast<GLsizei>(viewportPixels.y);
+void Renderer::Clear(Vec2 viewportPixels) const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, static_cast<GLsizei>(viewportPixels.x), static_cast<GLsizei>(viewportPixels.y));
     glDepthMask(GL_TRUE);
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::Render(const World& world, Vec2 viewportPixels,
+                      const std::function<void()>& whileShadowsFill) {
+    stats_ = RenderStats{};
+    bool called = false;
+    const auto callOnce = [&] {
+        if (!called && whileShadowsFill) {
+            called = true;
+            whileShadowsFill();
+        }
+    };
+    DrawScene(world, viewportPixels, callOnce);
+    callOnce();
+}
+
+void Renderer::DrawScene(const World& world, Vec2 viewportPixels,
+                         const std::function<void()>& whileShadowsFill) {
+    const auto width = static_cast<GLsizei>(viewportPixels.x);
+    const auto height = static_cast<GLsizei>(viewportPixels.y);
+    Clear(viewportPixels);
     if (!ready_ || width <= 0 || height <= 0) {
         return;
     }
@@ -119,6 +138,9 @@ void Renderer::Render(const World& world, Vec2 viewportPixels) {
     UploadInstances();
     if (lighting.shadows) {
         DrawShadowPass(lighting);
+        // Hand the shadow map to the driver to fill while the caller does its own work.
+        glFlush();
+        whileShadowsFill();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
     }

@@ -2,6 +2,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Color.h"
@@ -27,7 +28,10 @@ class World;
 // Shutdown.
 class Renderer {
 public:
-    static constexpr int kShadowMapSize = 1024;
+    // The map covers the view up to the light's shadowDistance; on a software rasterizer each
+    // doubling of its side costs about a millisecond a frame (filling it, waiting for it), and
+    // with the hardware's 2 x 2 filter 512 texels still give clean edges at the game camera.
+    static constexpr int kShadowMapSize = 512;
 
     Renderer() = default;
     ~Renderer();
@@ -37,8 +41,13 @@ public:
     // Builds programs and buffers; on failure logs what failed (a shader's compile log, for one)
     // and returns false, and Render then only clears the screen.
     bool Initialize();
-    // Draws into the bound default framebuffer, `viewportPixels` in size.
-    void Render(const World& world, Vec2 viewportPixels);
+    // Draws into the bound default framebuffer, `viewportPixels` in size. `whileShadowsFill`,
+    // when given, is called once per frame: after the shadow pass has been handed to the driver
+    // and before the lit pass, which has to wait for the shadow map (on a software rasterizer
+    // the main thread would otherwise sit idle meanwhile).
+    void Render(const World& world, Vec2 viewportPixels, const std::function<void()>& whileShadowsFill = {});
+    // Clears the window's framebuffer to the sky colour: all that Render draws without a camera.
+    void Clear(Vec2 viewportPixels) const;
     RenderStats LastFrameStats() const { return stats_; }
     // Frees the GL objects; call it while the context is still current (the destructor does
     // too, and then finds nothing left to free).
@@ -56,6 +65,7 @@ private:
         Mat4 shadowViewProjection{1.0f};
         float texelSize = 0.0f;
     };
+    void DrawScene(const World& world, Vec2 viewportPixels, const std::function<void()>& whileShadowsFill);
     Lighting PrepareLighting(const Mat4& view, const Mat4& projection) const;
     void DrawShadowPass(const Lighting& lighting);
     void DrawMeshes(const Lighting& lighting, const Mat4& viewProjection, Vec3 cameraPosition);

@@ -101,11 +101,25 @@ void UiRenderer::UploadAtlas() {
 }
 
 void UiRenderer::Render(World& world, Vec2 viewportPixels) {
-    lastDrawCalls_ = 0;
+    Build(world, viewportPixels);
+    DrawBuilt(viewportPixels);
+}
+
+void UiRenderer::Build(World& world, Vec2 viewportPixels) {
+    built_ = false;
     if (!initialized_ || !(viewportPixels.x > 0.0f) || !(viewportPixels.y > 0.0f)) {
         return;
     }
     builder_->Build(world, viewportPixels);
+    built_ = true;
+}
+
+void UiRenderer::DrawBuilt(Vec2 viewportPixels) {
+    lastDrawCalls_ = 0;
+    if (!built_ || !initialized_ || !(viewportPixels.x > 0.0f) || !(viewportPixels.y > 0.0f)) {
+        return;
+    }
+    built_ = false;
     const ImDrawList& list = builder_->DrawList();
     if (list.VtxBuffer.Size == 0 || list.IdxBuffer.Size == 0) {
         return;

@@ -24,6 +24,10 @@ public:
     bool Initialize();
     // Builds and draws the frame; viewportPixels is the framebuffer size.
     void Render(World& world, Vec2 viewportPixels);
+    // The two halves of Render: the geometry on the CPU (no GL), then its drawing. Building
+    // while the GPU (or a software rasterizer's threads) is busy hides its cost.
+    void Build(World& world, Vec2 viewportPixels);
+    void DrawBuilt(Vec2 viewportPixels);
     int LastDrawCalls() const { return lastDrawCalls_; }
     void Shutdown();
 
@@ -41,6 +45,8 @@ private:
     unsigned texture_ = 0;
     int uploadedGeneration_ = -1;
     int lastDrawCalls_ = 0;
+    // A built frame not drawn yet.
+    bool built_ = false;
 };
 
 }  // namespace engine

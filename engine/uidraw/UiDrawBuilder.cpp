@@ -98,15 +98,17 @@ public:
     ElementPainter(ImDrawList& list, const UiAtlas& atlas) : list_(list), atlas_(atlas) {}
 
     void PaintImage(const Image& image, const Rect& rect, const Mapping& mapping) {
+        const ImU32 colour = ToColor(image.DrawColor());
         const auto region = UiShapes::FillRegion(image, rect);
-        if (region && region->empty()) {
+        // A clear image (a screen-wide catch area for the pointer, say) would still cost a
+        // blended pass over every pixel it covers.
+        if (Invisible(colour) || (region && region->empty())) {
             return;
         }
         // Steps follow the curve's own radius: a long bar's small corners need only a few.
         const float radiusPixels = mapping.PixelsPerUnit(rect) * UiShapes::CurveRadius(image.sprite, rect);
         const std::vector<UiPolygon> shape =
             UiShapes::Shape(image.sprite, rect, UiShapes::SegmentsFor(radiusPixels));
-        const ImU32 colour = ToColor(image.DrawColor());
         const UiAtlas::SpriteUv* uv =
             image.sprite.empty() || UiShapes::IsBuiltin(image.sprite) ? nullptr : atlas_.Sprite(image.sprite);
         for (const UiPolygon& piece : shape) {
@@ -130,9 +132,9 @@ public:
             UiTextLayout::Lines(*font, text.fontSize, text.text, rect.size.x);
         const Color colour = text.DrawColor();
         const Vec2 d = text.effectDistance;
-        if (text.effect != TextEffect::None) {
-            Color effect = text.effectColor;
-            effect.a *= colour.a;
+        Color effect = text.effectColor;
+        effect.a *= colour.a;
+        if (text.effect != TextEffect::None && !Invisible(ToColor(effect))) {
             if (text.effect == TextEffect::Shadow) {
                 PaintLines(text, lines, *font, rect, d, ToColor(effect), mapping);
             } else {
@@ -142,10 +144,14 @@ public:
                 }
             }
         }
-        PaintLines(text, lines, *font, rect, Vec2(0.0f), ToColor(colour), mapping);
+        if (!Invisible(ToColor(colour))) {
+            PaintLines(text, lines, *font, rect, Vec2(0.0f), ToColor(colour), mapping);
+        }
     }
 
 private:
+    static bool Invisible(ImU32 colour) { return (colour & IM_COL32_A_MASK) == 0; }
+
     void PaintLines(const Text& text, const std::vector<UiTextLine>& lines, ImFont& font, const Rect& rect,
                     Vec2 offset, ImU32 colour, const Mapping& mapping) {
         const float size = text.fontSize;
@@ -233,6 +239,10 @@ UiDrawBuilder::~UiDrawBuilder() = default;
 
 const ImDrawList& UiDrawBuilder::DrawList() const {
     return *drawList_;
+}
+
+int UiDrawBuilder::DrawCommandCount() const {
+    return drawList_->CmdBuffer.Size;
 }
 
 void UiDrawBuilder::BuildCanvasList(World& world, Frame& frame) {

@@ -33,6 +33,8 @@ public:
     void Build(World& world, Vec2 viewportPixels);
 
     const ImDrawList& DrawList() const;
+    // The draw commands the frame merged into: a renderer's draw calls for the UI.
+    int DrawCommandCount() const;
     // The vertices each drawn graphic produced, in draw order.
     struct DrawnElement {
         const Graphic* graphic = nullptr;

@@ -13,6 +13,10 @@ public:
     virtual ~Overlay() = default;
     // False leaves the overlay out of the run (it logs why).
     virtual bool Initialize() { return true; }
+    // The frame's CPU work that needs no drawing, done while the 3D scene's shadow map is being
+    // filled (a software rasterizer does that on its own threads). Draw follows in the same
+    // frame; an overlay that prepares nothing does it all in Draw.
+    virtual void Prepare(World& /*world*/, Vec2 /*viewport*/) {}
     // Draws over the frame, `viewport` pixels in size; returns the draw calls it made.
     virtual int Draw(World& world, Vec2 viewport) = 0;
     virtual void Shutdown() {}

@@ -12,8 +12,18 @@ bool UiOverlay::Initialize() {
     return renderer_->Initialize();
 }
 
+void UiOverlay::Prepare(World& world, Vec2 viewport) {
+    renderer_->Build(world, viewport);
+    prepared_ = true;
+}
+
 int UiOverlay::Draw(World& world, Vec2 viewport) {
-    renderer_->Render(world, viewport);
+    if (prepared_) {
+        prepared_ = false;
+        renderer_->DrawBuilt(viewport);
+    } else {
+        renderer_->Render(world, viewport);
+    }
     return renderer_->LastDrawCalls();
 }
 

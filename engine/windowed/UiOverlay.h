@@ -14,11 +14,13 @@ public:
     ~UiOverlay() override;
 
     bool Initialize() override;
+    void Prepare(World& world, Vec2 viewport) override;
     int Draw(World& world, Vec2 viewport) override;
     void Shutdown() override;
 
 private:
     std::unique_ptr<UiRenderer> renderer_;
+    bool prepared_ = false;
 };
 
 }  // namespace engine

@@ -44,18 +44,23 @@ double SecondsBetween(SteadyClock::time_point from, SteadyClock::time_point to) 
 }
 
 void PrintBenchmark(const FrameTimeStats& stats, const FrameTimeStats& submit, const FrameTimeStats& swap,
-                    const std::string& display, double rendererCalls) {
-    char text[768];
+                    const FrameTimeStats& empty, const std::string& display, double rendererCalls,
+                    double rendererTriangles) {
+    const double sceneMs = stats.PercentileMs(50);
+    const double emptyMs = empty.PercentileMs(50);
+    char text[1024];
     std::snprintf(text, sizeof text,
                   "render benchmark: %zu frames, %s\n"
                   "frame time ms: p50 %.2f  p90 %.2f  p99 %.2f  max %.2f  (%.0f fps at the median)\n"
                   "of which drawing (p50) %.2f ms, swap %.2f ms\n"
-                  "draw calls per frame: %.1f (3D scene %.1f, overlays %.1f)\n",
-                  stats.Count(), display.c_str(), stats.PercentileMs(50), stats.PercentileMs(90),
-                  stats.PercentileMs(99), stats.MaxMs(),
-                  stats.PercentileMs(50) > 0.0 ? 1000.0 / stats.PercentileMs(50) : 0.0,
-                  submit.PercentileMs(50), swap.PercentileMs(50), stats.MeanDrawCalls(), rendererCalls,
-                  stats.MeanDrawCalls() - rendererCalls);
+                  "draw calls per frame: %.1f (3D scene %.1f, overlays %.1f); 3D triangles %.0f\n"
+                  "empty frame (clear and swap only, one after each of the scene's) ms: p50 %.2f  p90 %.2f\n"
+                  "scene / empty at the median: %.2fx (p50 %.2f ms / %.2f ms, %.1f draw calls)\n",
+                  stats.Count(), display.c_str(), sceneMs, stats.PercentileMs(90), stats.PercentileMs(99),
+                  stats.MaxMs(), sceneMs > 0.0 ? 1000.0 / sceneMs : 0.0, submit.PercentileMs(50),
+                  swap.PercentileMs(50), stats.MeanDrawCalls(), rendererCalls,
+                  stats.MeanDrawCalls() - rendererCalls, rendererTriangles, emptyMs, empty.PercentileMs(90),
+                  emptyMs > 0.0 ? sceneMs / emptyMs : 0.0, sceneMs, emptyMs, stats.MeanDrawCalls());
     std::cout << text << std::flush;
 }
 }  // namespace
@@ -135,7 +140,11 @@ int WindowedRunner::Run() {
         // calls are made, and fills pixels when the frame is swapped.
         FrameTimeStats submitStats;
         FrameTimeStats swapStats;
+        // The yardstick: a frame that only clears and swaps, drawn after each of the scene's so
+        // that both meet the same load of a shared machine.
+        FrameTimeStats emptyStats;
         double rendererCalls = 0.0;
+        double rendererTriangles = 0.0;
         bool taken = false;
         bool open = true;
         std::uint64_t frame = 0;
@@ -155,9 +164,14 @@ int WindowedRunner::Run() {
 
             const Vec2 viewport = window->DrawableSize();
             const SteadyClock::time_point drawStart = SteadyClock::now();
-            renderer.Render(world, viewport);
+            renderer.Render(world, viewport, [&] {
+                for (Overlay* overlay : overlays) {
+                    overlay->Prepare(world, viewport);
+                }
+            });
             int drawCalls = renderer.LastFrameStats().drawCalls;
             rendererCalls += renderer.LastFrameStats().drawCalls;
+            rendererTriangles += static_cast<double>(renderer.LastFrameStats().triangles);
             for (Overlay* overlay : overlays) {
                 drawCalls += overlay->Draw(world, viewport);
             }
@@ -183,6 +197,10 @@ int WindowedRunner::Run() {
                 stats.Add(SecondsBetween(start, end), drawCalls);
                 submitStats.Add(SecondsBetween(drawStart, swapStart), 0);
                 swapStats.Add(SecondsBetween(swapStart, end), 0);
+                const SteadyClock::time_point emptyStart = SteadyClock::now();
+                renderer.Clear(viewport);
+                window->SwapBuffers();
+                emptyStats.Add(SecondsBetween(emptyStart, SteadyClock::now()), 0);
             }
             if (failedShot) {
                 exitCode = 1;
@@ -203,8 +221,9 @@ int WindowedRunner::Run() {
             exitCode = exitCode != 0 ? exitCode : 1;
         }
         if (options_.benchRender && stats.Count() > 0) {
-            PrintBenchmark(stats, submitStats, swapStats, display,
-                           rendererCalls / static_cast<double>(stats.Count()));
+            PrintBenchmark(stats, submitStats, swapStats, emptyStats, display,
+                           rendererCalls / static_cast<double>(stats.Count()),
+                           rendererTriangles / static_cast<double>(stats.Count()));
         }
         for (Overlay* overlay : overlays) {
             overlay->Shutdown();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -18,6 +19,11 @@ namespace {
 constexpr float kBillStep = 0.13f;
 constexpr int kMaxCopies = 20000;
 
+// The holder's children in turn.
+const engine::SceneObject& KindOf(const engine::SceneObject& holder, int index) {
+    return holder.Child(static_cast<std::size_t>(index) % holder.ChildCount());
+}
+
 float LaneX(int lane, int lanes, float halfWidth) {
     return -halfWidth + (2.0f * halfWidth) * (static_cast<float>(lane) + 0.5f) / static_cast<float>(lanes);
 }
@@ -25,8 +31,13 @@ float LaneX(int lane, int lanes, float halfWidth) {
 
 void DemoStressField::Describe(engine::TypeBuilder<DemoStressField>& t) {
     t.Field("bill", &DemoStressField::bill);
-    t.Field("enemy", &DemoStressField::enemy);
-    t.Field("tower", &DemoStressField::tower);
+    t.Field("enemyKinds", &DemoStressField::enemyKinds);
+    t.Field("towerKinds", &DemoStressField::towerKinds);
+    t.Field("projectile", &DemoStressField::projectile);
+    t.Field("projectiles", &DemoStressField::projectiles);
+    t.Field("shotInterval", &DemoStressField::shotInterval);
+    t.Field("projectileSpeed", &DemoStressField::projectileSpeed);
+    t.Field("muzzleHeight", &DemoStressField::muzzleHeight);
     t.Field("label", &DemoStressField::label);
     t.Field("labels", &DemoStressField::labels);
     t.Field("billStacks", &DemoStressField::billStacks);
@@ -57,26 +68,38 @@ engine::SceneObject* DemoStressField::Spawn(const engine::SceneObject& prototype
 
 void DemoStressField::OnStart() {
     const std::string where = "DemoStressField on '" + Object().Path() + "': ";
-    for (int* count : {&billStacks, &billsPerStack, &billPiles, &billsPerPile, &towers, &enemies, &labels}) {
+    for (int* count :
+         {&billStacks, &billsPerStack, &billPiles, &billsPerPile, &towers, &enemies, &labels, &projectiles}) {
         *count = std::clamp(*count, 0, kMaxCopies);
     }
     lanes = std::max(lanes, 1);
-    if (bill == nullptr || enemy == nullptr || tower == nullptr) {
-        engine::Log::Error(where + "needs the bill, enemy and tower prototypes; building only what it has");
+    const bool anyTowerKind = towerKinds != nullptr && towerKinds->ChildCount() > 0;
+    const bool anyEnemyKind = enemyKinds != nullptr && enemyKinds->ChildCount() > 0;
+    if (bill == nullptr || projectile == nullptr || !anyTowerKind || !anyEnemyKind) {
+        engine::Log::Error(where +
+                           "needs the bill and projectile prototypes and towerKinds and enemyKinds with at "
+                           "least one child each; building only what it has");
     }
     if (bill != nullptr) {
         BuildBills();
     }
-    if (tower != nullptr) {
+    if (anyTowerKind) {
         BuildTowers();
     }
-    if (enemy != nullptr) {
+    if (anyEnemyKind) {
         BuildEnemies();
     }
     if (label != nullptr) {
         BuildLabels();
     }
+    if (projectile != nullptr) {
+        BuildVolley();
+    }
     engine::Log::Info(where + "built " + std::to_string(spawned_) + " objects");
+}
+
+void DemoStressField::OnUpdate() {
+    volley_.Update(engine::Clock::Current().DeltaTime());
 }
 
 void DemoStressField::BuildBills() {
@@ -120,7 +143,10 @@ void DemoStressField::BuildTowers() {
         const float x = -fieldHalfWidth +
                         (2.0f * fieldHalfWidth) * static_cast<float>(column) / static_cast<float>(lanes);
         const float z = fieldLength * (static_cast<float>(row) + 0.5f) / static_cast<float>(rows);
-        Spawn(*tower, engine::Vec3(x, 0.0f, z), 0.0f);
+        // Turned to face the near edge, where the camera is.
+        if (Spawn(KindOf(*towerKinds, t), engine::Vec3(x, 0.0f, z), 180.0f) != nullptr) {
+            muzzles_.push_back(GetTransform().Position() + engine::Vec3(x, muzzleHeight, z));
+        }
         labelSpots_.push_back(engine::Vec3(x, 3.6f, z));
     }
 }
@@ -130,10 +156,11 @@ void DemoStressField::BuildEnemies() {
         const int lane = e % lanes;
         const float x = LaneX(lane, lanes, fieldHalfWidth) + engine::Random::Range(-0.7f, 0.7f);
         const float z = engine::Random::Range(0.5f, fieldLength);
-        engine::SceneObject* walker = Spawn(*enemy, engine::Vec3(x, 0.0f, z), 180.0f);
+        engine::SceneObject* walker = Spawn(KindOf(*enemyKinds, e), engine::Vec3(x, 0.0f, z), 180.0f);
         if (walker == nullptr) {
             return;
         }
+        walkers_.push_back(walker);
         auto& patrol = walker->AddComponent<DemoPatrol>();
         const engine::Vec3 origin = GetTransform().Position();
         // The path starts where the walker stands, so that the lanes stay evenly filled.
@@ -141,6 +168,22 @@ void DemoStressField::BuildEnemies() {
                          origin + engine::Vec3(x, 0.0f, 0.5f)};
         patrol.speed = enemySpeed * engine::Random::Range(0.8f, 1.2f);
     }
+}
+
+void DemoStressField::BuildVolley() {
+    std::vector<engine::SceneObject*> pool;
+    for (int p = 0; p < projectiles; ++p) {
+        engine::SceneObject* shot = Spawn(*projectile, engine::Vec3(0.0f), 0.0f);
+        if (shot == nullptr) {
+            break;
+        }
+        shot->SetActive(false);
+        pool.push_back(shot);
+    }
+    StressVolley::Settings settings;
+    settings.shotInterval = shotInterval;
+    settings.projectileSpeed = projectileSpeed;
+    volley_.Setup(muzzles_, walkers_, std::move(pool), settings);
 }
 
 void DemoStressField::BuildLabels() {

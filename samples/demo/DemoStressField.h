@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeBuilderFwd.h"
+#include "samples/demo/StressVolley.h"
 
 namespace engine {
 class SceneObject;
@@ -11,10 +12,12 @@ class SceneObject;
 
 namespace samples {
 
-// Render-stress scene builder: at start it fills a field with copies of three prototypes (inactive
+// Render-stress scene builder: at start it fills a field with copies of prototypes (inactive
 // objects of the scene): bills in stacks and loose piles, towers in a grid, and enemies that walk
-// back and forth along lanes between the towers (a DemoPatrol each). Placement jitter comes from
-// the engine's Random, so a seeded run builds the same field.
+// back and forth along lanes between the towers (a DemoPatrol each); towers and enemies are the
+// children of `towerKinds` and `enemyKinds` in turn, so that kinds and levels mix. Every frame the towers
+// fire pooled copies of `projectile` at the nearest enemy (StressVolley). Placement jitter comes from the
+// engine's Random, so a seeded run builds the same field.
 //
 // The field runs from z = 0 to fieldLength, x within +-fieldHalfWidth; lanes split the width
 // evenly, towers stand between and beside the lanes, stacks line the near edge.
@@ -24,8 +27,11 @@ public:
     static void Describe(engine::TypeBuilder<DemoStressField>& t);
 
     engine::SceneObject* bill = nullptr;
-    engine::SceneObject* enemy = nullptr;
-    engine::SceneObject* tower = nullptr;
+    // Its children are the enemy prototypes.
+    engine::SceneObject* enemyKinds = nullptr;
+    // Its children are the tower prototypes.
+    engine::SceneObject* towerKinds = nullptr;
+    engine::SceneObject* projectile = nullptr;
     // A world label (a world-space canvas), shown over the towers and then over the piles.
     engine::SceneObject* label = nullptr;
     int billStacks = 20;
@@ -39,10 +45,18 @@ public:
     float enemySpeed = 2.0f;
     float fieldHalfWidth = 11.0f;
     float fieldLength = 34.0f;
+    // The pooled projectiles, shared by all towers.
+    int projectiles = 90;
+    float shotInterval = 0.8f;
+    float projectileSpeed = 12.0f;
+    // Where above a tower's foot its shots start.
+    float muzzleHeight = 2.6f;
 
     void OnStart() override;
+    void OnUpdate() override;
     // Copies made so far, for tests and the log.
     int Spawned() const { return spawned_; }
+    const StressVolley& Volley() const { return volley_; }
 
 private:
     engine::SceneObject* Spawn(const engine::SceneObject& prototype, engine::Vec3 position, float yawDegrees);
@@ -50,9 +64,13 @@ private:
     void BuildTowers();
     void BuildEnemies();
     void BuildLabels();
+    void BuildVolley();
 
     int spawned_ = 0;
     std::vector<engine::Vec3> labelSpots_;
+    std::vector<engine::Vec3> muzzles_;
+    std::vector<engine::SceneObject*> walkers_;
+    StressVolley volley_;
 };
 
 }  // namespace samples

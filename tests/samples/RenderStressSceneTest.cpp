@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "app/GameIdentity.h"
 #include "engine/core/World.h"
@@ -11,9 +12,12 @@
 #include "engine/runner/RunSession.h"
 #include "engine/services/DataDirectory.h"
 #include "engine/services/Log.h"
+#include "engine/uidraw/UiDrawBuilder.h"
+#include "game/GameComponents.h"
 #include "samples/SampleAssets.h"
 #include "samples/SampleComponents.h"
 #include "samples/demo/DemoPatrol.h"
+#include "samples/demo/DemoStressField.h"
 #include "tests/support/TempDirectory.h"
 
 namespace engine {
@@ -26,6 +30,8 @@ protected:
     void SetUp() override {
         Log::SetEcho(false);
         EngineComponents::Register();
+        // The enemy templates carry the game's components (switched off in the scene).
+        stackfort::GameComponents::Register();
         samples::SampleComponents::Register();
         samples::SampleAssets::Install();
     }
@@ -45,28 +51,66 @@ TEST_F(RenderStressSceneTest, BuildsTheFieldAndFitsTheDrawCallBudget) {
     options.dataDir = temp.Path().string();
     RunSession session(options, stackfort::GameIdentity());
     ASSERT_FALSE(session.Start(AudioMode::Silent, false));
-    for (int frame = 0; frame < 30; ++frame) {
+    // A second of play: every tower has had its first shot.
+    for (int frame = 0; frame < 60; ++frame) {
         session.BeginFrame();
         session.Step(1.0 / 60.0);
     }
     World& world = session.GetWorld();
     SceneObject* field = world.Find("Field");
     ASSERT_NE(field, nullptr);
+    const auto namesUnder = [&](const char* path) {
+        std::set<std::string> names;
+        if (const SceneObject* holder = world.Find(path)) {
+            for (std::size_t i = 0; i < holder->ChildCount(); ++i) {
+                names.insert(holder->Child(i).Name());
+            }
+        }
+        return names;
+    };
+    const std::set<std::string> towerKinds = namesUnder("Prototypes/Towers");
+    const std::set<std::string> enemyKinds = namesUnder("Prototypes/Enemies");
     std::map<std::string, int> copies;
     int walking = 0;
+    int towers = 0;
+    int enemies = 0;
+    int shotsInFlight = 0;
+    std::set<std::string> towersBuilt;
+    std::set<std::string> enemiesBuilt;
     for (std::size_t i = 0; i < field->ChildCount(); ++i) {
         const SceneObject& child = field->Child(i);
-        EXPECT_TRUE(child.ActiveInHierarchy());
         ++copies[child.Name()];
+        if (child.Name() == "Shot") {
+            shotsInFlight += child.ActiveInHierarchy() ? 1 : 0;
+            continue;
+        }
+        EXPECT_TRUE(child.ActiveInHierarchy()) << child.Name();
+        if (towerKinds.count(child.Name()) > 0) {
+            ++towers;
+            towersBuilt.insert(child.Name());
+        }
+        if (enemyKinds.count(child.Name()) > 0) {
+            ++enemies;
+            enemiesBuilt.insert(child.Name());
+        }
         if (const auto* patrol = child.GetComponent<samples::DemoPatrol>()) {
             walking += patrol->points.size() >= 2 ? 1 : 0;
         }
     }
     EXPECT_EQ(copies["Bill"], 400);
-    EXPECT_EQ(copies["Enemy"], 200);
-    EXPECT_EQ(copies["Tower"], 30);
+    EXPECT_EQ(enemies, 200);
+    // The ordinary and the stronger enemy of every island.
+    EXPECT_EQ(enemiesBuilt.size(), 12u);
+    EXPECT_EQ(towers, 30);
+    // All six kinds at all three levels.
+    EXPECT_EQ(towersBuilt.size(), 18u);
     EXPECT_EQ(copies["Label"], 40) << "world labels over the towers and piles";
     EXPECT_EQ(walking, 200);
+    const auto* stress = field->GetComponent<samples::DemoStressField>();
+    ASSERT_NE(stress, nullptr);
+    EXPECT_GE(stress->Volley().ShotsFired(), 30);
+    EXPECT_GT(shotsInFlight, 0);
+    EXPECT_EQ(shotsInFlight, stress->Volley().InFlight());
 
     RenderScene scene;
     scene.Collect(world);
@@ -77,11 +121,18 @@ TEST_F(RenderStressSceneTest, BuildsTheFieldAndFitsTheDrawCallBudget) {
         shadowCalls += batch.casterCount > 0 ? 1 : 0;
         instances += batch.count;
     }
-    EXPECT_GE(instances, 400u + 200u * 3u + 30u * 3u);
+    // The real models: bills, then at least this many parts an enemy and a tower.
+    EXPECT_GE(instances, 400u + 200u * 8u + 30u * 9u);
     // One call per mesh per pass, one for all particles, one for all trails.
     const std::size_t drawCalls = mainCalls + shadowCalls + (scene.ParticleSystems().empty() ? 0 : 1) +
                                   (scene.Trails().empty() ? 0 : 1);
     EXPECT_LE(drawCalls, 25u);
+    // The 200 enemies' bars and the labels are world-space canvases: they must merge into the
+    // UI's few draw commands, not cost one each.
+    UiDrawBuilder ui;
+    ui.Build(world, Vec2(1080.0f, 1920.0f));
+    EXPECT_LE(ui.DrawCommandCount(), 4);
+    EXPECT_GE(ui.Elements().size(), 200u * 2u + 40u);
     EXPECT_LE(mainCalls, static_cast<std::size_t>(PrimitiveMeshes::kCount));
     EXPECT_FALSE(scene.ParticleSystems().empty());
     EXPECT_FALSE(scene.Trails().empty());

@@ -199,6 +199,30 @@ TEST_F(DrawBuilderTest, TextsGrowWithFontSizeAndEffectsDrawThemAgain) {
     EXPECT_GT(Bounds(large).Size().x, Bounds(small).Size().x * 2.0f);  // bold is wider
 }
 
+TEST_F(DrawBuilderTest, ClearGraphicsAndClearOutlinesDrawNothing) {
+    // A clear screen-wide catch area would cost a blended pass over the whole screen.
+    Image& catchArea = Add<Image>("Catch", {1080, 1920});
+    catchArea.color = engine::Color{0.0f, 0.0f, 0.0f, 0.0f};
+    Image& faint = Add<Image>("Faint", {100, 100});
+    faint.color = engine::Color{0.0f, 0.0f, 0.0f, 0.01f};
+    Text& label = Add<Text>("Label", {1000, 200});
+    label.text = "Max!";
+    label.fontSize = 40;
+    label.effect = engine::TextEffect::Outline;
+    Build();
+    EXPECT_EQ(Vertices(catchArea), 0u);
+    EXPECT_GT(Vertices(faint), 0u) << "only fully clear graphics are left out";
+    const unsigned outlined = Vertices(label);
+
+    label.effectColor.a = 0.0f;
+    Build();
+    EXPECT_EQ(Vertices(label) * 5, outlined) << "a clear outline is left out, the letters kept";
+    label.effectColor.a = 1.0f;
+    label.color.a = 0.0f;
+    Build();
+    EXPECT_EQ(Vertices(label), 0u) << "a clear text hides its outline too";
+}
+
 TEST_F(DrawBuilderTest, TextsAlignInTheirRectAndWrapAtItsWidth) {
     // Rect: x 340..740, framebuffer y 860..1060.
     Text& text = Add<Text>("Label", {400, 200});
