@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimationPlayer.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -83,7 +84,12 @@ TEST_P(TowerKindAttackTest, ShootsFromItsMuzzleAndItsPoolTheMomentAnEnemyEnters)
         const auto* flash = muzzle->Child(0).GetComponent<engine::ParticleSystem>();
         ASSERT_NE(flash, nullptr);
         EXPECT_TRUE(flash->IsPlaying());
+        // A model with a recoil plays it.
+        if (const auto* recoil = model.GetComponent<engine::AnimationPlayer>()) {
+            EXPECT_EQ(recoil->CurrentState(), "Attack");
+        }
     }
+    EXPECT_EQ(FirstProblem(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TowerKindAttackTest, ::testing::ValuesIn(kTowerLayouts),
