@@ -1,5 +1,6 @@
 #include "game/defence/EnemySpawner.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Clock.h"
@@ -38,6 +39,12 @@ void EnemySpawner::Describe(engine::TypeBuilder<EnemySpawner>& t) {
 }
 
 void EnemySpawner::OnCreate() {
+    if (!(spawnRate > 0.0f) || !std::isfinite(spawnRate)) {
+        engine::Log::Error("enemy path '" + Object().Path() + "': spawnRate " + std::to_string(spawnRate) +
+                           " is not a positive number of seconds; it releases every " +
+                           std::to_string(static_cast<int>(kDefaultSpawnRate)) + " s");
+        spawnRate = kDefaultSpawnRate;
+    }
     spawnTimer_ = engine::Random::Range(0.0f, kMaxStartTimer);
     if (const engine::SceneObject* effect = engine::Resources::LoadTemplate(kSpawnEffectPath)) {
         spawnParticle = &Object().GetWorld()->Instantiate(*effect, &GetTransform());

@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -34,6 +33,7 @@ public:
     static constexpr int kBatchSize = 25;
     static constexpr int kBossRate = 4;
     static constexpr float kMaxStartTimer = 2.0f;
+    static constexpr float kDefaultSpawnRate = 4.0f;
     static constexpr float kOddIslandSpeedBonus = 1.5f;
     static constexpr const char* kSpawnEffectPath = "Prefabs/Spawn";
     // The tutorial shows the first enemy from this far towards -z of island 0's first path.
@@ -49,7 +49,8 @@ public:
     // The spawn timer runs only while true.
     bool canISpawn = false;
     AreaController* _myarea = nullptr;
-    float spawnRate = 4.0f;
+    // Seconds between releases.
+    float spawnRate = kDefaultSpawnRate;
     engine::SceneObject* spawnParticle = nullptr;
 
     // IslandEnemySpawner

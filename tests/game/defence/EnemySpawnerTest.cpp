@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/WeakRef.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/resources/Resources.h"
+#include "engine/services/LogCapture.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
@@ -244,19 +246,20 @@ TEST_F(EnemySpawnerTest, ALongRunKeepsTheNumberOfLiveObjectsBounded) {
 namespace stackfort::test {
 namespace {
 
-// A spawner alone, with a spawn effect of the test's own at "Prefabs/Spawn".
-class SpawnEffectTest : public PresentationFixture {
+// A spawner alone on its path, with a spawn effect of the test's own at "Prefabs/Spawn".
+class LoneSpawnerTest : public PresentationFixture {
 protected:
-    SpawnEffectTest() {
+    LoneSpawnerTest() {
         EnemyFixture::WriteEnemyTemplates(assets);
         assets.Write("Prefabs/Spawn.json", R"({"name": "Spawn", "components": [
             {"type": "ParticleSystem", "fields": {"playOnAwake": false, "looping": false}}]})");
     }
-    EnemySpawner& MakePath(const std::vector<Vec3>& points) {
+    EnemySpawner& MakePath(const std::vector<Vec3>& points, float spawnRate = 4.0f) {
         SceneObject& path = world.CreateObject("Path");
         path.SetActive(false);
         path.GetTransform().SetPosition(Vec3(3.0f, 0.0f, 3.0f));
         auto& spawner = path.AddComponent<EnemySpawner>();
+        spawner.spawnRate = spawnRate;
         for (std::size_t i = 0; i < points.size(); ++i) {
             SceneObject& point = world.CreateObject("Point " + std::to_string(i), &path.GetTransform());
             point.GetTransform().SetPosition(points[i]);
@@ -264,7 +267,7 @@ protected:
         }
         path.SetActive(true);
         spawner.SetSpawning(engine::Resources::LoadTemplateRef("TestEnemies/Ordinary"),
-                            engine::Resources::LoadTemplateRef("TestEnemies/Stronger"), false, nullptr);
+                            engine::Resources::LoadTemplateRef("TestEnemies/Stronger"), true, nullptr);
         spawner.SetStart();
         return spawner;
     }
@@ -275,7 +278,7 @@ protected:
     }
 };
 
-TEST_F(SpawnEffectTest, TheEffectStandsAtTheFirstPointAndPlaysWhenAnEnemyIsReleased) {
+TEST_F(LoneSpawnerTest, TheEffectStandsAtTheFirstPointAndPlaysWhenAnEnemyIsReleased) {
     EnemySpawner& spawner = MakePath({{-4.0f, 0.5f, 7.0f}, {0.0f, 0.0f, 0.0f}});
     const engine::ParticleSystem* effect = Effect(spawner);
     ASSERT_NE(effect, nullptr);
@@ -287,10 +290,29 @@ TEST_F(SpawnEffectTest, TheEffectStandsAtTheFirstPointAndPlaysWhenAnEnemyIsRelea
     EXPECT_TRUE(effect->IsPlaying());
 }
 
-TEST_F(SpawnEffectTest, WithoutPointsTheEffectStandsAtTheSpawner) {
+TEST_F(LoneSpawnerTest, WithoutPointsTheEffectStandsAtTheSpawner) {
     EnemySpawner& spawner = MakePath({});
     ASSERT_NE(Effect(spawner), nullptr);
     EXPECT_LT(glm::distance(spawner.spawnParticle->GetTransform().Position(), Vec3(3.0f, 0.0f, 3.0f)), 1e-4f);
+}
+
+TEST_F(LoneSpawnerTest, ARateThatIsNoPositiveNumberOfSecondsIsReportedAndReleasesEveryFour) {
+    for (float rate : {0.0f, -1.0f, std::nanf("")}) {
+        SCOPED_TRACE(rate);
+        const engine::LogCapture captured;
+        EnemySpawner& spawner = MakePath({{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 30.0f}}, rate);
+        EXPECT_TRUE(captured.Contains(engine::LogLevel::Error, "enemy path 'Path': spawnRate"));
+        EXPECT_EQ(spawner.spawnRate, 4.0f);
+        const std::size_t stock = spawner.StockCount();
+        for (int frame = 0; frame < 60 * 6; ++frame) {
+            world.Step(1.0 / 60.0);
+        }
+        // Within six seconds of a start value up to 2: one or two releases, not one a frame.
+        EXPECT_GE(stock - spawner.StockCount(), 1u);
+        EXPECT_LE(stock - spawner.StockCount(), 2u);
+        world.Destroy(spawner.Object());
+        world.Step(1.0 / 60.0);
+    }
 }
 
 }  // namespace
