@@ -11,6 +11,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/TrailRenderer.h"
 #include "engine/physics/Collider.h"
+#include "engine/services/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "game/defence/Enemy.h"
 #include "game/util/ChildLookup.h"
@@ -47,6 +48,11 @@ void RangedTowerAttack::Describe(engine::TypeBuilder<RangedTowerAttack>& t) {
 }
 
 void RangedTowerAttack::OnCreate() {
+    if (*AmmoTypeName(type) == '\0') {
+        engine::Log::Error("tower '" + Object().Path() + "': unknown kind " +
+                           std::to_string(static_cast<int>(type)) + "; it shoots as Electrics");
+        type = AmmoType::Electrics;
+    }
     EnsureAmmoParent();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -348,6 +349,17 @@ TEST_F(TowerAttackTest, APoolThatRunsDryMakesOneMoreProjectile) {
     EXPECT_TRUE(InFlight(tower).empty());
     EXPECT_EQ(FreeIn(tower, 0), 41u) << "the extra projectile joins the pool";
     EXPECT_EQ(FirstProblem(), "");
+}
+
+TEST_F(TowerAttackTest, AnUnknownKindIsReportedAndShootsAsElectrics) {
+    auto slot = std::make_unique<SceneObject>("Odd Tower");
+    auto& attack = slot->AddComponent<RangedTowerAttack>();
+    attack.type = static_cast<AmmoType>(9);
+    world.Adopt(std::move(slot));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "tower 'Odd Tower': unknown kind 9; it shoots as Electrics"))
+        << FirstProblem();
+    EXPECT_EQ(attack.type, AmmoType::Electrics);
 }
 
 // Finished enemies are destroyed by their spawner; a tower that still holds one, because its own
