@@ -56,6 +56,24 @@ void RangedTowerAttack::OnCreate() {
     EnsureAmmoParent();
 }
 
+void RangedTowerAttack::OnEnable() {
+    // Switching the tower off stopped the hits of the shots then in flight; their projectiles come
+    // back now instead of hanging where they stopped.
+    if (parent_ == nullptr) {
+        return;
+    }
+    std::vector<engine::SceneObject*> stranded;
+    for (std::size_t i = 0; i < parent_->ChildCount(); ++i) {
+        engine::SceneObject& ammo = parent_->GetChild(i)->Object();
+        if (ammo.ActiveSelf()) {
+            stranded.push_back(&ammo);
+        }
+    }
+    for (engine::SceneObject* ammo : stranded) {
+        AmmoReturn(*ammo);
+    }
+}
+
 engine::Transform& RangedTowerAttack::EnsureAmmoParent() {
     if (parent_ == nullptr) {
         // Made at the world origin and kept there under the tower, so that projectiles, placed by

@@ -351,6 +351,22 @@ TEST_F(TowerAttackTest, APoolThatRunsDryMakesOneMoreProjectile) {
     EXPECT_EQ(FirstProblem(), "");
 }
 
+// Switching a tower off stops the hits of its shots in flight; their projectiles do not stay
+// out of the pool, hanging in the air.
+TEST_F(TowerAttackTest, ShotsCutShortBySwitchingTheTowerOffComeBackToThePool) {
+    RangedTowerAttack& tower = BuildTower("Catapult", 1);
+    Enemy& enemy = AddEnemy(Vec3(0.0f, 0.0f, 6.0f), 5);
+    ASSERT_NE(AdvanceUntilShots(1, 2.0 * kStep), -1.0);
+    ASSERT_EQ(FreeIn(tower, 0), 39u);
+    Advance(0.3);
+    tower.Object().SetActive(false);
+    Advance(2.0);
+    tower.Object().SetActive(true);
+    EXPECT_EQ(FreeIn(tower, 0), 40u);
+    EXPECT_TRUE(InFlight(tower).empty());
+    EXPECT_EQ(enemy.hp, 5) << "the cut-short shot still hit";
+}
+
 TEST_F(TowerAttackTest, AnUnknownKindIsReportedAndShootsAsElectrics) {
     auto slot = std::make_unique<SceneObject>("Odd Tower");
     auto& attack = slot->AddComponent<RangedTowerAttack>();
