@@ -11,6 +11,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/TrailRenderer.h"
 #include "engine/physics/Collider.h"
+#include "engine/services/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "game/defence/Enemy.h"
 #include "game/util/ChildLookup.h"
@@ -47,7 +48,30 @@ void RangedTowerAttack::Describe(engine::TypeBuilder<RangedTowerAttack>& t) {
 }
 
 void RangedTowerAttack::OnCreate() {
+    if (*AmmoTypeName(type) == '\0') {
+        engine::Log::Error("tower '" + Object().Path() + "': unknown kind " +
+                           std::to_string(static_cast<int>(type)) + "; it shoots as Electrics");
+        type = AmmoType::Electrics;
+    }
     EnsureAmmoParent();
+}
+
+void RangedTowerAttack::OnEnable() {
+    // Switching the tower off stopped the hits of the shots then in flight; their projectiles come
+    // back now instead of hanging where they stopped.
+    if (parent_ == nullptr) {
+        return;
+    }
+    std::vector<engine::SceneObject*> stranded;
+    for (std::size_t i = 0; i < parent_->ChildCount(); ++i) {
+        engine::SceneObject& ammo = parent_->GetChild(i)->Object();
+        if (ammo.ActiveSelf()) {
+            stranded.push_back(&ammo);
+        }
+    }
+    for (engine::SceneObject* ammo : stranded) {
+        AmmoReturn(*ammo);
+    }
 }
 
 engine::Transform& RangedTowerAttack::EnsureAmmoParent() {

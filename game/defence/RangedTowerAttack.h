@@ -75,6 +75,7 @@ public:
     void AmmoReturn(engine::SceneObject& ammo);
 
     void OnCreate() override;
+    void OnEnable() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerStay(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;

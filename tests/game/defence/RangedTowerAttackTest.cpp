@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -348,6 +349,33 @@ TEST_F(TowerAttackTest, APoolThatRunsDryMakesOneMoreProjectile) {
     EXPECT_TRUE(InFlight(tower).empty());
     EXPECT_EQ(FreeIn(tower, 0), 41u) << "the extra projectile joins the pool";
     EXPECT_EQ(FirstProblem(), "");
+}
+
+// Switching a tower off stops the hits of its shots in flight; their projectiles do not stay
+// out of the pool, hanging in the air.
+TEST_F(TowerAttackTest, ShotsCutShortBySwitchingTheTowerOffComeBackToThePool) {
+    RangedTowerAttack& tower = BuildTower("Catapult", 1);
+    Enemy& enemy = AddEnemy(Vec3(0.0f, 0.0f, 6.0f), 5);
+    ASSERT_NE(AdvanceUntilShots(1, 2.0 * kStep), -1.0);
+    ASSERT_EQ(FreeIn(tower, 0), 39u);
+    Advance(0.3);
+    tower.Object().SetActive(false);
+    Advance(2.0);
+    tower.Object().SetActive(true);
+    EXPECT_EQ(FreeIn(tower, 0), 40u);
+    EXPECT_TRUE(InFlight(tower).empty());
+    EXPECT_EQ(enemy.hp, 5) << "the cut-short shot still hit";
+}
+
+TEST_F(TowerAttackTest, AnUnknownKindIsReportedAndShootsAsElectrics) {
+    auto slot = std::make_unique<SceneObject>("Odd Tower");
+    auto& attack = slot->AddComponent<RangedTowerAttack>();
+    attack.type = static_cast<AmmoType>(9);
+    world.Adopt(std::move(slot));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "tower 'Odd Tower': unknown kind 9; it shoots as Electrics"))
+        << FirstProblem();
+    EXPECT_EQ(attack.type, AmmoType::Electrics);
 }
 
 // Finished enemies are destroyed by their spawner; a tower that still holds one, because its own
