@@ -5,40 +5,9 @@
 #include "engine/resources/Resources.h"
 #include "game/core/DataController.h"
 #include "game/islands/AreaController.h"
+#include "tests/game/defence/TestEnemyTemplates.h"
 
 namespace stackfort::test {
-
-namespace {
-// The layout the game's enemy templates have: Enemy, animation states "Walk" and "Die", one
-// trigger capsule; 0 the model, 1 an anchor, 2 two hit effects, 3 the bar (its canvas holds the
-// back, then the fill).
-std::string EnemyTemplate(const std::string& name, float speed) {
-    return R"({"name": ")" + name + R"(", "tag": "Enemy",
-  "components": [
-    {"type": "Enemy", "fields": {"movementSpeed": )" +
-           std::to_string(speed) + R"(}},
-    {"type": "AnimationPlayer", "fields": {"states": [
-      {"name": "Walk", "clip": "TestEnemies/Walk"}, {"name": "Die", "clip": "TestEnemies/Die"}]}},
-    {"type": "CapsuleCollider", "fields": {"isTrigger": true, "radius": 0.4, "height": 1.6}}
-  ],
-  "children": [
-    {"name": "Model"},
-    {"name": "Head"},
-    {"name": "HitEffects", "children": [
-      {"name": "Sparks", "components": [{"type": "ParticleSystem", "fields": {"playOnAwake": false, "looping": false}}]},
-      {"name": "Puff", "components": [{"type": "ParticleSystem", "fields": {"playOnAwake": false, "looping": false}}]}
-    ]},
-    {"name": "HpBar", "position": [0, 2, 0], "active": false, "children": [
-      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"renderMode": "WorldSpace"}}],
-       "children": [
-        {"name": "Back", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
-        {"name": "Fill", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"type": "Filled"}}]}
-      ]}
-    ]}
-  ]})";
-}
-constexpr const char* kClip = R"({"length": 1.0, "loop": true, "tracks": []})";
-}  // namespace
 
 void GuideRecorder::OnCreate() {
     CharacterControl::instance = this;
@@ -55,14 +24,7 @@ void GuideRecorder::OnDestroy() {
 }
 
 EnemyFixture::EnemyFixture() {
-    WriteEnemyTemplates(assets);
-}
-
-void EnemyFixture::WriteEnemyTemplates(GameAssetRoot& root) {
-    root.Write("TestEnemies/Ordinary.json", EnemyTemplate("Ordinary", kOrdinarySpeed))
-        .Write("TestEnemies/Stronger.json", EnemyTemplate("Stronger", kStrongerSpeed))
-        .Write("TestEnemies/Walk.json", kClip)
-        .Write("TestEnemies/Die.json", kClip);
+    TestEnemyTemplates::Write(assets);
 }
 
 void EnemyFixture::SetUp() {
@@ -105,8 +67,8 @@ void EnemyFixture::MakeIsland(int islandIndex, const std::vector<std::vector<eng
     area->index = islandIndex;
     islands->SetActive(true);
     world.Step(kFrame);
-    area->standartEnemy = engine::Resources::LoadTemplateRef("TestEnemies/Ordinary");
-    area->strongerEnemy = engine::Resources::LoadTemplateRef("TestEnemies/Stronger");
+    area->standartEnemy = engine::Resources::LoadTemplateRef(TestEnemyTemplates::kOrdinary);
+    area->strongerEnemy = engine::Resources::LoadTemplateRef(TestEnemyTemplates::kStronger);
 }
 
 void EnemyFixture::ClearIsland() {

@@ -10,6 +10,7 @@
 #include "game/defence/EnemySpawner.h"
 #include "game/islands/EnvironmentController.h"
 #include "game/presentation/CameraSubject.h"
+#include "tests/game/defence/TestEnemyTemplates.h"
 #include "tests/game/economy/GeneratorFixture.h"
 
 namespace stackfort::test {
@@ -35,17 +36,12 @@ public:
 
 // One island of the game's layout: the island list, the island with the shipped generator and
 // its enemy paths, each a spawner whose children are its points, set up as a scene load does.
-// The enemies are small templates of the test's own with the layout the game's templates have:
-// an ordinary one at speed 2.5 and a stronger one at 3.
+// The enemies are the small test templates of TestEnemyTemplates.
 class EnemyFixture : public GeneratorFixture {
 public:
-    // The two enemy templates, at "TestEnemies/Ordinary" and "TestEnemies/Stronger", with
-    // their clips.
-    static void WriteEnemyTemplates(GameAssetRoot& root);
-
 protected:
-    static constexpr float kOrdinarySpeed = 2.5f;
-    static constexpr float kStrongerSpeed = 3.0f;
+    static constexpr float kOrdinarySpeed = TestEnemyTemplates::kOrdinarySpeed;
+    static constexpr float kStrongerSpeed = TestEnemyTemplates::kStrongerSpeed;
 
     EnemyFixture();
     void SetUp() override;

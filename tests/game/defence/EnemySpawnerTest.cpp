@@ -250,7 +250,7 @@ namespace {
 class LoneSpawnerTest : public PresentationFixture {
 protected:
     LoneSpawnerTest() {
-        EnemyFixture::WriteEnemyTemplates(assets);
+        TestEnemyTemplates::Write(assets);
         assets.Write("Prefabs/Spawn.json", R"({"name": "Spawn", "components": [
             {"type": "ParticleSystem", "fields": {"playOnAwake": false, "looping": false}}]})");
     }
@@ -266,8 +266,8 @@ protected:
             spawner.waypoints.push_back(&point.GetTransform());
         }
         path.SetActive(true);
-        spawner.SetSpawning(engine::Resources::LoadTemplateRef("TestEnemies/Ordinary"),
-                            engine::Resources::LoadTemplateRef("TestEnemies/Stronger"), true, nullptr);
+        spawner.SetSpawning(engine::Resources::LoadTemplateRef(TestEnemyTemplates::kOrdinary),
+                            engine::Resources::LoadTemplateRef(TestEnemyTemplates::kStronger), true, nullptr);
         spawner.SetStart();
         return spawner;
     }

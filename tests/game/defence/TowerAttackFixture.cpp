@@ -8,43 +8,13 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/resources/Resources.h"
 #include "tests/game/core/GameAssetRoot.h"
+#include "tests/game/defence/TestEnemyTemplates.h"
 
 namespace stackfort::test {
 
-namespace {
-// The layout of the game's enemy templates: Enemy, the animation states "Walk" and "Die", a
-// trigger capsule on a kinematic body on the "Enemy" layer; 0 the model, 1 an anchor, 2 two hit
-// effects, 3 the bar (its canvas holds the back, then the fill).
-constexpr const char* kTowerTestEnemy = R"({"name": "Walker", "tag": "Enemy", "layer": 8,
-  "components": [
-    {"type": "Enemy"},
-    {"type": "AnimationPlayer", "fields": {"states": [
-      {"name": "Walk", "clip": "TowerTestEnemies/Walk"}, {"name": "Die", "clip": "TowerTestEnemies/Walk"}]}},
-    {"type": "Rigidbody", "fields": {"isKinematic": true, "useGravity": false}},
-    {"type": "CapsuleCollider", "fields": {"isTrigger": true, "center": [0, 0.8, 0], "radius": 0.4, "height": 1.6}}
-  ],
-  "children": [
-    {"name": "Model"},
-    {"name": "Head"},
-    {"name": "HitEffects", "children": [
-      {"name": "Sparks", "components": [{"type": "ParticleSystem", "fields": {"playOnAwake": false, "looping": false}}]},
-      {"name": "Puff", "components": [{"type": "ParticleSystem", "fields": {"playOnAwake": false, "looping": false}}]}
-    ]},
-    {"name": "HpBar", "position": [0, 2, 0], "active": false, "children": [
-      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"renderMode": "WorldSpace"}}],
-       "children": [
-        {"name": "Back", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
-        {"name": "Fill", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"type": "Filled"}}]}
-      ]}
-    ]}
-  ]})";
-constexpr const char* kTowerTestClip = R"({"length": 1.0, "loop": true, "tracks": []})";
-}  // namespace
-
 TowerAttackFixture::TowerAttackFixture() {
     assets.Link("Prefabs").Link("Ammo Prefabs").Link("Styles").Link("Scriptables").Link("Animations");
-    assets.Write("TowerTestEnemies/Walker.json", kTowerTestEnemy)
-        .Write("TowerTestEnemies/Walk.json", kTowerTestClip);
+    TestEnemyTemplates::Write(assets);
 }
 
 void TowerAttackFixture::SetUp() {
@@ -92,7 +62,7 @@ RangedTowerAttack& TowerAttackFixture::BuildTower(const std::string& kind, int l
 }
 
 Enemy& TowerAttackFixture::AddEnemy(engine::Vec3 at, int hp, engine::Vec3 heading) {
-    const engine::SceneObject* prototype = engine::Resources::LoadTemplate("TowerTestEnemies/Walker");
+    const engine::SceneObject* prototype = engine::Resources::LoadTemplate(TestEnemyTemplates::kOrdinary);
     if (prototype == nullptr) {
         throw std::runtime_error("the test's enemy template does not load");
     }

@@ -9,39 +9,13 @@
 #include "engine/services/DataDirectory.h"
 #include "game/core/DataController.h"
 #include "game/save/SaveGameMembers.h"
+#include "tests/game/defence/TestEnemyTemplates.h"
 
 namespace stackfort::test {
 
-namespace {
-constexpr const char* kEnemy = R"({"name": "Enemy", "tag": "Enemy", "layer": 8,
-  "components": [
-    {"type": "Enemy"},
-    {"type": "AnimationPlayer", "fields": {"states": [
-      {"name": "Walk", "clip": "TestEnemies/Pose"}, {"name": "Die", "clip": "TestEnemies/Pose"}]}},
-    {"type": "CapsuleCollider", "fields": {"isTrigger": true, "center": [0, 0.8, 0], "radius": 0.4, "height": 1.6}},
-    {"type": "Rigidbody", "fields": {"isKinematic": true, "useGravity": false}}
-  ],
-  "children": [
-    {"name": "Model"},
-    {"name": "Head"},
-    {"name": "HitEffects", "children": [
-      {"name": "Sparks", "components": [{"type": "ParticleSystem", "fields": {"playOnAwake": false, "looping": false}}]},
-      {"name": "Puff", "components": [{"type": "ParticleSystem", "fields": {"playOnAwake": false, "looping": false}}]}
-    ]},
-    {"name": "HpBar", "position": [0, 2, 0], "active": false, "children": [
-      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"renderMode": "WorldSpace"}}],
-       "children": [
-        {"name": "Back", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
-        {"name": "Fill", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"type": "Filled"}}]}
-      ]}
-    ]}
-  ]})";
-constexpr const char* kPose = R"({"length": 1.0, "loop": true, "tracks": []})";
-}  // namespace
-
 FightFixture::FightFixture() {
     assets.Link("Animations").Link("Settings");
-    assets.Write("TestEnemies/Fighter.json", kEnemy).Write("TestEnemies/Pose.json", kPose);
+    TestEnemyTemplates::Write(assets);
 }
 
 void FightFixture::SetUp() {
@@ -77,7 +51,8 @@ void FightFixture::StartAtSwordLevel(int level) {
 }
 
 Enemy& FightFixture::AddEnemy(engine::Vec3 at, int hp) {
-    engine::SceneObject& enemy = world.Instantiate(*engine::Resources::LoadTemplate("TestEnemies/Fighter"));
+    engine::SceneObject& enemy =
+        world.Instantiate(*engine::Resources::LoadTemplate(TestEnemyTemplates::kOrdinary));
     enemy.GetTransform().SetPosition(at);
     enemy.GetTransform().SetRotation(engine::LookRotation(engine::Vec3(0.0f, 0.0f, -1.0f)));
     auto* component = enemy.GetComponent<Enemy>();
