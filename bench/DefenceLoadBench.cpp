@@ -225,6 +225,6 @@ void BM_DefenceFrame_1000Enemies40Towers400Bills(benchmark::State& state) {
     });
     state.counters["billsAwake"] = static_cast<double>(awake);
 }
-BENCHMARK(BM_DefenceFrame_1000Enemies40Towers400Bills)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_DefenceFrame_1000Enemies40Towers400Bills)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 }  // namespace
