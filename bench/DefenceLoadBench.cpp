@@ -111,7 +111,7 @@ struct DefenceField {
             world.Step(kFrame);
         }
         for (std::size_t i = 0; i < bills.size(); ++i) {
-            if (i / (kBills / kLanes) % 4 != 0) {
+            if ((i / (kBills / kLanes)) % 4 != 0) {
                 bills[i]->SetKinematic(true);
             }
         }
@@ -174,13 +174,17 @@ struct DefenceField {
                     .SetLoops(-1, engine::LoopType::Restart);
             }
         }
+        // Bills still lying where they were dropped lie side by side; the others, in the piles
+        // that are kinematic once settled, in four layers.
+        const bool dropped = lane % 4 == 0;
         for (int b = 0; b < kBills / kLanes; ++b) {
             engine::SceneObject& bill = world.CreateObject("Bill");
             bill.SetTag("Money");
             bill.SetLayer(Layer("Money"));
-            bill.GetTransform().SetPosition(origin + Vec3(static_cast<float>(b % 5) * 0.4f - 1.0f,
-                                                          0.1f + 0.06f * static_cast<float>(b / 5),
-                                                          -5.5f + 0.05f * static_cast<float>(b % 3)));
+            const float row = dropped ? static_cast<float>(b / 5) * 0.4f : 0.05f * static_cast<float>(b % 3);
+            const float height = dropped ? 0.1f : 0.1f + 0.06f * static_cast<float>(b / 5);
+            bill.GetTransform().SetPosition(
+                origin + Vec3(static_cast<float>(b % 5) * 0.4f - 1.0f, height, -5.5f + row));
             bill.GetTransform().SetEulerAngles(Vec3(0.0f, static_cast<float>(b * 37 % 360), 0.0f));
             bill.AddComponent<engine::BoxCollider>().SetSize(Vec3(0.3f, 0.05f, 0.15f));
             auto& body = bill.AddComponent<engine::Rigidbody>();
