@@ -42,7 +42,7 @@ constexpr int kBills = 400;
 constexpr int kTopLevel = 3;
 constexpr float kLoopRadius = 4.0f;
 constexpr int kLoopPoints = 8;
-constexpr int kLaps = 40;  // about ten minutes of walking at the slowest speed
+constexpr int kLaps = 8;  // over a minute of walking at the slowest speed
 const char* const kSlotKinds[] = {"Arrow", "CannonBall", "Catapult", "Electrics", "Fire", "Magic"};
 
 class GameDefence {

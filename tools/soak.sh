@@ -4,7 +4,7 @@
 # tutorial done, started with a tap. Shows whether the scene and the memory stay flat:
 # - the scene objects (all, the active ones, the enemies) and the resident memory a minute of
 #   game time in, from a short run with the same seed and input (runs replay exactly);
-# - every INTERVAL wall seconds (default 10) a line with the long run's resident memory;
+# - every INTERVAL wall seconds (default 1) a line with the long run's resident memory;
 # - the same scene counts at the end of the long run, and its peak resident memory.
 #
 #   tools/soak.sh [SECONDS]
@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-7200}
-interval=${INTERVAL:-10}
+interval=${INTERVAL:-1}
 build=${BUILD:-build/release}
 exe=$build/app/stackfort
 if [[ ! -x $exe ]]; then
