@@ -80,6 +80,7 @@ std::uint64_t RoutineScheduler::Register(Routine::Handle handle, const Component
     const std::uint64_t id = nextId_++;
     handle.promise().id = id;
     entries_.push_back(Entry{id, handle, owner, parentId, false, false});
+    ++entriesOf_[owner];
     return id;
 }
 
@@ -205,6 +206,10 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopOwnedBy(const Component* owner) {
+    // Every component switched off asks; most have never started a routine.
+    if (!entriesOf_.contains(owner)) {
+        return;
+    }
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].owner == owner) {
             StopEntry(entries_[i]);
@@ -235,7 +240,15 @@ std::size_t RoutineScheduler::Count() const {
 }
 
 void RoutineScheduler::Compact() {
-    std::erase_if(entries_, [](const Entry& e) { return e.stopped && !e.running && !e.handle; });
+    std::erase_if(entries_, [this](const Entry& e) {
+        if (!e.stopped || e.running || e.handle) {
+            return false;
+        }
+        if (const auto it = entriesOf_.find(e.owner); it != entriesOf_.end() && --it->second == 0) {
+            entriesOf_.erase(it);
+        }
+        return true;
+    });
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -63,6 +64,8 @@ private:
     void Compact();
 
     std::vector<Entry> entries_;
+    // How many of the entries each owner has, so that an owner without any is answered at once.
+    std::unordered_map<const Component*, int> entriesOf_;
     std::uint64_t nextId_ = 1;
     double now_ = 0.0;
     std::uint64_t frame_ = 0;

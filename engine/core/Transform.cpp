@@ -126,11 +126,28 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(current);
 }
 
+void Transform::WorldPose(Vec3& position, Quat& rotation, Vec3& scale) const {
+    if (parent_ == nullptr) {
+        position = localPosition_;
+        rotation = localRotation_;
+        scale = localScale_;
+        return;
+    }
+    parent_->WorldPose(position, rotation, scale);
+    position = position + rotation * (scale * localPosition_);
+    rotation = glm::normalize(rotation * localRotation_);
+    scale = scale * localScale_;
+}
+
 Vec3 Transform::Position() const {
     if (parent_ == nullptr) {
         return localPosition_;
     }
-    return parent_->Position() + parent_->Rotation() * (parent_->LossyScale() * localPosition_);
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    parent_->WorldPose(position, rotation, scale);
+    return position + rotation * (scale * localPosition_);
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -138,8 +155,11 @@ void Transform::SetPosition(Vec3 world) {
         Assign(localPosition_, world);
         return;
     }
-    const Vec3 scale = parent_->LossyScale();
-    const Vec3 unrotated = glm::inverse(parent_->Rotation()) * (world - parent_->Position());
+    Vec3 origin;
+    Quat rotation;
+    Vec3 scale;
+    parent_->WorldPose(origin, rotation, scale);
+    const Vec3 unrotated = glm::inverse(rotation) * (world - origin);
     Assign(localPosition_, Vec3(scale.x != 0.0f ? unrotated.x / scale.x : 0.0f,
                                 scale.y != 0.0f ? unrotated.y / scale.y : 0.0f,
                                 scale.z != 0.0f ? unrotated.z / scale.z : 0.0f));
@@ -176,19 +196,30 @@ void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    return Position() + Rotation() * (LossyScale() * local);
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    WorldPose(position, rotation, scale);
+    return position + rotation * (scale * local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    const Vec3 scale = LossyScale();
-    const Vec3 p = glm::inverse(Rotation()) * (world - Position());
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    WorldPose(position, rotation, scale);
+    const Vec3 p = glm::inverse(rotation) * (world - position);
     return Vec3(scale.x != 0.0f ? p.x / scale.x : 0.0f, scale.y != 0.0f ? p.y / scale.y : 0.0f,
                 scale.z != 0.0f ? p.z / scale.z : 0.0f);
 }
 
 Mat4 Transform::LocalToWorldMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), Position()) * glm::mat4_cast(Rotation());
-    return glm::scale(m, LossyScale());
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    WorldPose(position, rotation, scale);
+    Mat4 m = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation);
+    return glm::scale(m, scale);
 }
 
 }  // namespace engine

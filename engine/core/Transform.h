@@ -101,6 +101,10 @@ private:
         }
     }
     void LinkParent(Transform* parent) { Assign(parent_, parent); }
+    // World position, rotation and scale in one walk up the parents, with the very arithmetic of
+    // Position, Rotation and LossyScale (so the values are identical); asking for them one by
+    // one walks the chain again for each, and Position's walk asks for its parent's again.
+    void WorldPose(Vec3& position, Quat& rotation, Vec3& scale) const;
     void Touch() { stamp_ = stampCounter_.fetch_add(1, std::memory_order_relaxed) + 1; }
 
     static inline std::atomic<std::uint64_t> stampCounter_{0};

@@ -37,6 +37,13 @@ int DepthOf(const Transform& transform) {
     return depth;
 }
 
+// A kinematic body without solid colliders meets nothing (its layer bits are empty) and nothing
+// moves it but its transform: Bullet gains nothing from tracking it, so it stays out of the
+// world (an enemy's trigger is an object of its own and moves with the transform already).
+bool Inert(const BodySlot& b) {
+    return b.kinematic && b.solids.empty();
+}
+
 }  // namespace
 
 BodyBuilder::BodyBuilder(PhysicsRoster& roster, BulletScene& scene, float step)
@@ -142,7 +149,9 @@ void BodyBuilder::Rebuild(int slot, const WorldPose& pose, const CollisionMatrix
         Log::Warning("Rigidbody on '" + rb.Object().Path() + "': mass " + std::to_string(rb.mass_) +
                      " is not a positive number; using " + std::to_string(Rigidbody::kMinMass));
     }
-    scene_.Add(*b.body, b.group, b.mask);
+    if (!Inert(b)) {
+        scene_.Add(*b.body, b.group, b.mask);
+    }
     b.synced = pose;
     b.asleep = false;
     b.depth = DepthOf(rb.GetTransform());
@@ -174,7 +183,8 @@ void BodyBuilder::Refresh(int slot) {
         b.asleep = false;
     }
     ApplySettings(b);
-    if (switched && inWorld) {
+    // Out of the world while built means inert; a body parked for a rebuild waits for it.
+    if (switched && (inWorld || !b.dirty) && !Inert(b)) {
         scene_.Add(*b.body, b.group, b.mask);
     }
 }

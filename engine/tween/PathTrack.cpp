@@ -34,22 +34,38 @@ void PathTrack::Apply(float eased, int cycleOffset) {
 
     const float from = lastDistance_;
     lastDistance_ = distance;
-    const int count = static_cast<int>(path_.PointCount());
+    // The points' distances along the path only grow: the passed ones are found by bisection
+    // rather than by a look at every point each frame.
     if (distance > from) {
-        for (int i = 0; i < count; ++i) {
-            const float at = path_.DistanceOfPoint(static_cast<std::size_t>(i));
-            if (at > from && at <= distance) {
-                ReportWaypoint(i);
+        for (std::size_t i = FirstPointBeyond(from, false); i < path_.PointCount(); ++i) {
+            if (path_.DistanceOfPoint(i) > distance) {
+                break;
             }
+            ReportWaypoint(static_cast<int>(i));
         }
     } else if (distance < from) {
-        for (int i = count - 1; i >= 0; --i) {
-            const float at = path_.DistanceOfPoint(static_cast<std::size_t>(i));
-            if (at >= distance && at < from) {
-                ReportWaypoint(i);
+        for (std::size_t i = FirstPointBeyond(from, true); i-- > 0;) {
+            if (path_.DistanceOfPoint(i) < distance) {
+                break;
             }
+            ReportWaypoint(static_cast<int>(i));
         }
     }
+}
+
+std::size_t PathTrack::FirstPointBeyond(float distance, bool orAt) const {
+    std::size_t low = 0;
+    std::size_t high = path_.PointCount();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const float at = path_.DistanceOfPoint(middle);
+        if (orAt ? at >= distance : at > distance) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return low;
 }
 
 }  // namespace engine

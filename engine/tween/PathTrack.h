@@ -27,6 +27,10 @@ public:
     const CatmullRomPath& Path() const { return path_; }
 
 private:
+    // The index of the first point whose distance along the path is beyond `distance` (or at
+    // it, with orAt); the point count when there is none.
+    std::size_t FirstPointBeyond(float distance, bool orAt) const;
+
     Transform& transform_;
     std::vector<Vec3> points_;
     PathOptions options_;

@@ -62,6 +62,7 @@ TweenBuilder& TweenBuilder::SetSpeedBased(bool speedBased) {
 TweenBuilder& TweenBuilder::SetTarget(const void* key) {
     if (Tween* t = Find()) {
         t->SetTarget(key);
+        manager_->NoteTarget(id_, key);
     }
     return *this;
 }
@@ -69,6 +70,7 @@ TweenBuilder& TweenBuilder::SetTarget(const void* key) {
 TweenBuilder& TweenBuilder::SetTarget(const void* key, std::weak_ptr<void> token) {
     if (Tween* t = Find()) {
         t->SetTarget(key, std::move(token));
+        manager_->NoteTarget(id_, key);
     }
     return *this;
 }

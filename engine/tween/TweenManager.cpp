@@ -125,7 +125,17 @@ TweenBuilder TweenManager::Add(std::unique_ptr<TweenTrack> track, float duration
     const std::uint64_t id = nextTweenId++;
     tweens_.push_back(std::make_unique<Tween>(id, world_.GetClock().FrameCount(), std::move(track),
                                               CheckedDuration(duration, "tween")));
+    targets_.push_back(nullptr);
     return TweenBuilder(*this, id);
+}
+
+void TweenManager::NoteTarget(std::uint64_t id, const void* target) {
+    const auto it = std::lower_bound(
+        tweens_.begin(), tweens_.end(), id,
+        [](const std::unique_ptr<Tween>& t, std::uint64_t value) { return t->Id() < value; });
+    if (it != tweens_.end() && (*it)->Id() == id) {
+        targets_[static_cast<std::size_t>(it - tweens_.begin())] = target;
+    }
 }
 
 TweenBuilder TweenManager::AddForTransform(Transform& transform, std::unique_ptr<TweenTrack> track,
@@ -269,9 +279,13 @@ void TweenManager::Kill(TweenHandle handle, bool complete) {
 int TweenManager::KillAll(const void* target, bool complete) {
     int killed = 0;
     // By index: completion callbacks may add tweens.
-    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+    // The targets side by side: a look at each costs no visit to its tween.
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        if (targets_[i] != target) {
+            continue;
+        }
         Tween* t = tweens_[i].get();
-        if (t->Target() == target && t->IsActive()) {
+        if (t->IsActive()) {
             t->Kill(complete);
             ++killed;
         }
@@ -333,7 +347,16 @@ void TweenManager::RemoveEnded() {
     if (advancing_ > 0) {
         return;
     }
-    std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return !t->IsActive(); });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+        if (tweens_[i]->IsActive()) {
+            tweens_[kept] = std::move(tweens_[i]);
+            targets_[kept] = targets_[i];
+            ++kept;
+        }
+    }
+    tweens_.resize(kept);
+    targets_.resize(kept);
 }
 
 }  // namespace engine

@@ -128,13 +128,18 @@ public:
     static TweenManager* Holding(std::uint64_t id);
 
 private:
+    friend class TweenBuilder;
+
     TweenBuilder Add(std::unique_ptr<TweenTrack> track, float duration);
     TweenBuilder AddForTransform(Transform& transform, std::unique_ptr<TweenTrack> track, float duration);
     void RemoveEnded();
+    // Keeps the copy of tween `id`'s KillAll target, set through its builder.
+    void NoteTarget(std::uint64_t id, const void* target);
 
     World& world_;
     int hookId_ = 0;
     std::vector<std::unique_ptr<Tween>> tweens_;  // in creation order, so by ascending id
+    std::vector<const void*> targets_;            // each tween's target, at the same index
     int advancing_ = 0;
 };
 

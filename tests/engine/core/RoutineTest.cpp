@@ -172,6 +172,26 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"Disabled", [](World&, Owner& o) { o.SetEnabled(false); }, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// An owner whose first routines have ended and been cleared away, with a second owner's still
+// running beside it: the routines it starts later still stop when it is switched off.
+TEST_F(RoutineTest, LaterRoutinesStopWithTheirOwnerAfterEarlierOnesEnded) {
+    Owner& other = world.CreateObject("Other").AddComponent<Owner>();
+    other.StartRoutine(other.Ticker(0.1f, 100));
+    owner.StartRoutine(owner.Ticker(0.01f, 1));
+    owner.StartRoutine(owner.Ticker(0.01f, 1));
+    Run(5);
+    ASSERT_EQ(owner.events.size(), 2u) << "both short routines ended";
+    owner.StartRoutine(owner.Ticker(0.1f, 100));
+    Run(2);
+    EXPECT_EQ(world.Routines().Count(), 2u);
+    owner.Object().SetActive(false);
+    EXPECT_EQ(world.Routines().Count(), 1u) << "only the other owner's routine is left";
+    const std::size_t stoppedAt = owner.events.size();
+    Run(3);
+    EXPECT_EQ(owner.events.size(), stoppedAt);
+    EXPECT_GT(other.events.size(), 2u);
+}
+
 TEST_F(RoutineTest, InactiveOwnerCannotStartRoutines) {
     owner.Object().SetActive(false);
     EXPECT_FALSE(owner.StartRoutine(owner.Frames()));

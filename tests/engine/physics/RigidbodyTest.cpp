@@ -152,6 +152,38 @@ TEST(Rigidbody, KinematicSwitchStopsTheFallFollowsTheTransformThenFallsAgain) {
     EXPECT_LT(body.GetTransform().Position().y, 2.0f);
 }
 
+// A walker as the game's enemies are built: a kinematic body whose only collider is a trigger.
+// It follows its transform and reports touches; switched to dynamic it falls, and a solid
+// collider given to it later makes it block what falls on it.
+TEST(Rigidbody, KinematicBodyWithOnlyATriggerFollowsItsTransformFallsWhenDynamicAndBlocksOnceSolid) {
+    PhysicsScene scene;
+    engine::SphereCollider& post = scene.Sphere("Post", Vec3(3.0f, 5.0f, 0.0f), 0.5f);
+    engine::SceneObject& walker = scene.Object("Walker", Vec3(0.0f, 5.0f, 0.0f));
+    engine::SphereCollider& sense = scene.AddSphere(walker, 0.5f, true);
+    engine::Rigidbody& body = walker.AddComponent<engine::Rigidbody>();
+    body.SetKinematic(true);
+    scene.Step(5);
+    EXPECT_EQ(walker.GetTransform().Position(), Vec3(0.0f, 5.0f, 0.0f)) << "kinematic: no fall";
+    walker.GetTransform().SetPosition(Vec3(2.5f, 5.0f, 0.0f));
+    scene.Step();
+    EXPECT_TRUE(scene.physics.Touching(sense, post));
+
+    body.SetKinematic(false);
+    scene.Step(10);
+    EXPECT_LT(walker.GetTransform().Position().y, 4.9f) << "dynamic: it falls";
+    EXPECT_NEAR(body.Velocity().y, -9.81f * 10.0f * kStep, 1e-3f);
+    body.SetKinematic(true);
+    const Vec3 held = walker.GetTransform().Position();
+    scene.Step(5);
+    EXPECT_EQ(walker.GetTransform().Position(), held);
+
+    walker.AddComponent<engine::BoxCollider>().SetSize(Vec3(2.0f, 0.2f, 2.0f));
+    engine::Rigidbody& crate = scene.BodyBox("Crate", held + Vec3(0.0f, 1.0f, 0.0f), Vec3(0.4f));
+    scene.Step(50);
+    EXPECT_GT(crate.GetTransform().Position().y, held.y) << "the crate rests on the walker's new solid";
+    EXPECT_LT(crate.GetTransform().Position().y, held.y + 0.5f);
+}
+
 TEST(Rigidbody, KinematicBodyMovedByItsTransformPushesWithItsVelocity) {
     PhysicsScene scene;
     scene.physics.SetGravity(Vec3(0.0f));

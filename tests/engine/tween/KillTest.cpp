@@ -84,6 +84,27 @@ TEST_F(TweenTest, KillAllStopsEveryTweenOfOneTargetOnly) {
     EXPECT_EQ(billCalls.complete, 1);
 }
 
+// Ended tweens cleared away between the others, and a target given twice: KillAll still stops
+// exactly the tweens whose target is the one asked for, as it is now.
+TEST_F(TweenTest, KillAllFollowsTargetsPastClearedTweensAndRetargeting) {
+    engine::Transform& bill = NewTransform("Bill");
+    engine::Transform& other = NewTransform("Other");
+    tweens.Move(other, Vec3(1), 0.05f);
+    const TweenHandle billMove = tweens.Move(bill, Vec3(5), 2.0f);
+    tweens.Move(other, Vec3(2), 0.05f);
+    float fill = 0.0f;
+    const TweenHandle billFill =
+        tweens.FromTo(0.0f, 1.0f, 2.0f, [&](float v) { fill = v; }).SetTarget(&other).SetTarget(&bill);
+    const TweenHandle otherScale = tweens.Scale(other, 2.0f, 2.0f);
+    Frames(2);  // both short moves have ended and are gone
+    EXPECT_EQ(tweens.KillAll(&bill), 2);
+    EXPECT_FALSE(billMove.IsActive());
+    EXPECT_FALSE(billFill.IsActive());
+    EXPECT_TRUE(otherScale.IsActive());
+    EXPECT_EQ(tweens.KillAll(&other), 1);
+    EXPECT_GT(fill, 0.0f);
+}
+
 TEST_F(TweenTest, StaleAndEmptyHandlesAreHarmless) {
     const TweenHandle empty;
     EXPECT_FALSE(empty);

@@ -122,4 +122,29 @@ TEST_F(TweenTest, LoopingPathsReportWaypointsInTheOrderWalked) {
     }
 }
 
+// Many points passed in one frame, a point given twice (a leg of no length) and points out of
+// the order of their indices' spacing: each is reported once, in walking order, both ways.
+TEST_F(TweenTest, PathReportsEveryPointPassedInAFrameOnceBothWays) {
+    std::vector<Vec3> points;
+    for (int i = 0; i < 12; ++i) {
+        points.emplace_back(static_cast<float>(i * i) * 0.1f, 0.0f, 0.0f);
+    }
+    points.insert(points.begin() + 5, points[5]);
+    engine::Transform& walker = NewTransform();
+    std::vector<int> seen;
+    tweens.MovePath(walker, points, 0.1f)
+        .SetEase(Ease::Linear)
+        .SetLoops(2, LoopType::Yoyo)
+        .OnWaypoint([&](int i) { seen.push_back(i); });
+    Frames(30);
+    std::vector<int> expected;
+    for (int i = 0; i < 13; ++i) {
+        expected.push_back(i);
+    }
+    for (int i = 11; i >= 0; --i) {
+        expected.push_back(i);
+    }
+    EXPECT_EQ(seen, expected);
+}
+
 }  // namespace
