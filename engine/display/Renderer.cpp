@@ -54,8 +54,7 @@ bool Renderer::Initialize() {
         meshes_[static_cast<std::size_t>(i)].Upload(PrimitiveMeshes::Get(i), PrimitiveMeshes::GetCoarse(i),
                                                     instanceBuffer_);
     }
-    shadowMapReady_ =
-        shadowMap_.Create(std::getenv("EXP_SHADOW") ? std::atoi(std::getenv("EXP_SHADOW")) : kShadowMapSize);
+    shadowMapReady_ = shadowMap_.Create(kShadowMapSize);
     if (!shadowMapReady_) {
         Log::Warning("The renderer cannot make its shadow map; drawing without shadows");
     }

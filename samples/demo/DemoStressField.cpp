@@ -33,7 +33,7 @@ void DemoStressField::Describe(engine::TypeBuilder<DemoStressField>& t) {
     t.Field("bill", &DemoStressField::bill);
     t.Field("enemyKinds", &DemoStressField::enemyKinds);
     t.Field("towerKinds", &DemoStressField::towerKinds);
-    t.Field("projectile", &DemoStressField::projectile);
+    t.Field("projectileKinds", &DemoStressField::projectileKinds);
     t.Field("projectiles", &DemoStressField::projectiles);
     t.Field("shotInterval", &DemoStressField::shotInterval);
     t.Field("projectileSpeed", &DemoStressField::projectileSpeed);
@@ -75,10 +75,12 @@ void DemoStressField::OnStart() {
     lanes = std::max(lanes, 1);
     const bool anyTowerKind = towerKinds != nullptr && towerKinds->ChildCount() > 0;
     const bool anyEnemyKind = enemyKinds != nullptr && enemyKinds->ChildCount() > 0;
-    if (bill == nullptr || projectile == nullptr || !anyTowerKind || !anyEnemyKind) {
-        engine::Log::Error(where +
-                           "needs the bill and projectile prototypes and towerKinds and enemyKinds with at "
-                           "least one child each; building only what it has");
+    const bool anyProjectileKind = projectileKinds != nullptr && projectileKinds->ChildCount() > 0;
+    if (bill == nullptr || !anyTowerKind || !anyEnemyKind || !anyProjectileKind) {
+        engine::Log::Error(
+            where +
+            "needs the bill prototype and towerKinds, enemyKinds and projectileKinds with at least "
+            "one child each; building only what it has");
     }
     if (bill != nullptr) {
         BuildBills();
@@ -92,7 +94,7 @@ void DemoStressField::OnStart() {
     if (label != nullptr) {
         BuildLabels();
     }
-    if (projectile != nullptr) {
+    if (anyProjectileKind) {
         BuildVolley();
     }
     engine::Log::Info(where + "built " + std::to_string(spawned_) + " objects");
@@ -145,7 +147,8 @@ void DemoStressField::BuildTowers() {
         const float z = fieldLength * (static_cast<float>(row) + 0.5f) / static_cast<float>(rows);
         // Turned to face the near edge, where the camera is.
         if (Spawn(KindOf(*towerKinds, t), engine::Vec3(x, 0.0f, z), 180.0f) != nullptr) {
-            muzzles_.push_back(GetTransform().Position() + engine::Vec3(x, muzzleHeight, z));
+            const auto kind = static_cast<std::size_t>(t) % towerKinds->ChildCount();
+            shooters_.push_back({GetTransform().Position() + engine::Vec3(x, muzzleHeight, z), kind});
         }
         labelSpots_.push_back(engine::Vec3(x, 3.6f, z));
     }
@@ -171,19 +174,27 @@ void DemoStressField::BuildEnemies() {
 }
 
 void DemoStressField::BuildVolley() {
-    std::vector<engine::SceneObject*> pool;
-    for (int p = 0; p < projectiles; ++p) {
-        engine::SceneObject* shot = Spawn(*projectile, engine::Vec3(0.0f), 0.0f);
-        if (shot == nullptr) {
-            break;
+    const std::size_t kinds = projectileKinds->ChildCount();
+    const int perKind = (projectiles + static_cast<int>(kinds) - 1) / static_cast<int>(kinds);
+    std::vector<std::vector<engine::SceneObject*>> pools(kinds);
+    for (std::size_t k = 0; k < kinds; ++k) {
+        for (int p = 0; p < perKind; ++p) {
+            engine::SceneObject* shot = Spawn(projectileKinds->Child(k), engine::Vec3(0.0f), 0.0f);
+            if (shot == nullptr) {
+                break;
+            }
+            shot->SetActive(false);
+            pools[k].push_back(shot);
         }
-        shot->SetActive(false);
-        pool.push_back(shot);
+    }
+    // A tower's kind picks its projectiles' pool.
+    for (StressVolley::Shooter& shooter : shooters_) {
+        shooter.pool %= kinds;
     }
     StressVolley::Settings settings;
     settings.shotInterval = shotInterval;
     settings.projectileSpeed = projectileSpeed;
-    volley_.Setup(muzzles_, walkers_, std::move(pool), settings);
+    volley_.Setup(shooters_, walkers_, std::move(pools), settings);
 }
 
 void DemoStressField::BuildLabels() {

@@ -14,28 +14,28 @@ namespace {
 const engine::Vec3 kAimLift(0.0f, 0.8f, 0.0f);
 }  // namespace
 
-void StressVolley::Setup(std::vector<engine::Vec3> muzzles, std::vector<engine::SceneObject*> targets,
-                         std::vector<engine::SceneObject*> pool, Settings settings) {
-    muzzles_ = std::move(muzzles);
+void StressVolley::Setup(std::vector<Shooter> shooters, std::vector<engine::SceneObject*> targets,
+                         std::vector<std::vector<engine::SceneObject*>> pools, Settings settings) {
+    shooters_ = std::move(shooters);
     targets_ = std::move(targets);
-    idle_ = std::move(pool);
+    idle_ = std::move(pools);
     settings_ = settings;
     settings_.shotInterval = std::max(settings_.shotInterval, 0.05f);
     flights_.clear();
     timers_.clear();
     // Out of step, so that the shots spread over the interval instead of coming all at once.
-    for (std::size_t i = 0; i < muzzles_.size(); ++i) {
+    for (std::size_t i = 0; i < shooters_.size(); ++i) {
         timers_.push_back(settings_.shotInterval * static_cast<float>(i) /
-                          static_cast<float>(muzzles_.size()));
+                          static_cast<float>(shooters_.size()));
     }
 }
 
 void StressVolley::Update(float deltaTime) {
-    for (std::size_t i = 0; i < muzzles_.size(); ++i) {
+    for (std::size_t i = 0; i < shooters_.size(); ++i) {
         timers_[i] += deltaTime;
         if (timers_[i] >= settings_.shotInterval) {
             timers_[i] -= settings_.shotInterval;
-            Fire(muzzles_[i]);
+            Fire(shooters_[i]);
         }
     }
     flights_.erase(std::remove_if(flights_.begin(), flights_.end(),
@@ -43,20 +43,21 @@ void StressVolley::Update(float deltaTime) {
                    flights_.end());
 }
 
-void StressVolley::Fire(engine::Vec3 muzzle) {
-    engine::SceneObject* target = NearestTarget(muzzle);
-    if (target == nullptr || idle_.empty()) {
+void StressVolley::Fire(const Shooter& shooter) {
+    engine::SceneObject* target = NearestTarget(shooter.muzzle);
+    if (target == nullptr || shooter.pool >= idle_.size() || idle_[shooter.pool].empty()) {
         return;
     }
-    engine::SceneObject* projectile = idle_.back();
-    idle_.pop_back();
-    projectile->GetTransform().SetPosition(muzzle);
+    std::vector<engine::SceneObject*>& idle = idle_[shooter.pool];
+    engine::SceneObject* projectile = idle.back();
+    idle.pop_back();
+    projectile->GetTransform().SetPosition(shooter.muzzle);
     // A pooled trail would otherwise streak from where its last flight ended.
     if (auto* trail = projectile->GetComponent<engine::TrailRenderer>()) {
         trail->Clear();
     }
     projectile->SetActive(true);
-    flights_.push_back(Flight{projectile, target, 0.0f});
+    flights_.push_back(Flight{projectile, target, shooter.pool, 0.0f});
     ++shotsFired_;
 }
 
@@ -85,13 +86,16 @@ bool StressVolley::Fly(Flight& flight, float deltaTime) {
         const engine::Vec3 toAim = aim - transform.Position();
         const float distance = glm::length(toAim);
         const float step = settings_.projectileSpeed * deltaTime;
+        if (distance > 1e-4f) {
+            transform.SetRotation(engine::LookRotation(toAim / distance));
+        }
         transform.SetPosition(distance <= step ? aim : transform.Position() + toAim * (step / distance));
         if (distance - step > settings_.arrivalDistance && flight.age < settings_.maxFlightSeconds) {
             return true;
         }
     }
     flight.projectile->SetActive(false);
-    idle_.push_back(flight.projectile);
+    idle_[flight.pool].push_back(flight.projectile);
     return false;
 }
 

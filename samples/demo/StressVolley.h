@@ -9,10 +9,10 @@ class SceneObject;
 
 namespace samples {
 
-// The render-stress field's shooting, without game logic: every shooter fires a pooled
-// projectile at the nearest target on a fixed interval (shooters start out of step), and the
-// projectile homes in on it at a constant speed and goes back to the pool when it arrives or
-// its target is gone. Positions are world positions.
+// The render-stress field's shooting, without game logic: every shooter fires a projectile from
+// its pool at the nearest target on a fixed interval (shooters start out of step), and the
+// projectile homes in on it nose first at a constant speed and goes back to its pool when it
+// arrives or its target is gone. Positions are world positions.
 class StressVolley {
 public:
     struct Settings {
@@ -23,8 +23,14 @@ public:
         float arrivalDistance = 0.3f;
     };
 
-    void Setup(std::vector<engine::Vec3> muzzles, std::vector<engine::SceneObject*> targets,
-               std::vector<engine::SceneObject*> pool, Settings settings);
+    struct Shooter {
+        engine::Vec3 muzzle{0.0f};
+        // Index into the pools.
+        std::size_t pool = 0;
+    };
+
+    void Setup(std::vector<Shooter> shooters, std::vector<engine::SceneObject*> targets,
+               std::vector<std::vector<engine::SceneObject*>> pools, Settings settings);
     void Update(float deltaTime);
 
     int ShotsFired() const { return shotsFired_; }
@@ -34,17 +40,19 @@ private:
     struct Flight {
         engine::SceneObject* projectile = nullptr;
         engine::SceneObject* target = nullptr;
+        std::size_t pool = 0;
         float age = 0.0f;
     };
-    void Fire(engine::Vec3 muzzle);
+    void Fire(const Shooter& shooter);
     engine::SceneObject* NearestTarget(engine::Vec3 from) const;
     // Moves the flight on; false once it is over and its projectile is back in the pool.
     bool Fly(Flight& flight, float deltaTime);
 
-    std::vector<engine::Vec3> muzzles_;
+    std::vector<Shooter> shooters_;
     std::vector<float> timers_;
     std::vector<engine::SceneObject*> targets_;
-    std::vector<engine::SceneObject*> idle_;
+    // The idle projectiles of each pool.
+    std::vector<std::vector<engine::SceneObject*>> idle_;
     std::vector<Flight> flights_;
     Settings settings_;
     int shotsFired_ = 0;

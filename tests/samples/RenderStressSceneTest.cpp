@@ -70,6 +70,7 @@ TEST_F(RenderStressSceneTest, BuildsTheFieldAndFitsTheDrawCallBudget) {
     };
     const std::set<std::string> towerKinds = namesUnder("Prototypes/Towers");
     const std::set<std::string> enemyKinds = namesUnder("Prototypes/Enemies");
+    const std::set<std::string> projectileKinds = namesUnder("Prototypes/Projectiles");
     std::map<std::string, int> copies;
     int walking = 0;
     int towers = 0;
@@ -80,7 +81,7 @@ TEST_F(RenderStressSceneTest, BuildsTheFieldAndFitsTheDrawCallBudget) {
     for (std::size_t i = 0; i < field->ChildCount(); ++i) {
         const SceneObject& child = field->Child(i);
         ++copies[child.Name()];
-        if (child.Name() == "Shot") {
+        if (projectileKinds.count(child.Name()) > 0) {
             shotsInFlight += child.ActiveInHierarchy() ? 1 : 0;
             continue;
         }
@@ -111,6 +112,20 @@ TEST_F(RenderStressSceneTest, BuildsTheFieldAndFitsTheDrawCallBudget) {
     EXPECT_GE(stress->Volley().ShotsFired(), 30);
     EXPECT_GT(shotsInFlight, 0);
     EXPECT_EQ(shotsInFlight, stress->Volley().InFlight());
+    // Every tower kind shoots its own projectiles: over another second all eight kinds of the
+    // towers' ammunition fly.
+    std::set<std::string> projectilesFlying;
+    for (int frame = 0; frame < 60; ++frame) {
+        session.BeginFrame();
+        session.Step(1.0 / 60.0);
+        for (std::size_t i = 0; i < field->ChildCount(); ++i) {
+            const SceneObject& child = field->Child(i);
+            if (child.ActiveInHierarchy() && projectileKinds.count(child.Name()) > 0) {
+                projectilesFlying.insert(child.Name());
+            }
+        }
+    }
+    EXPECT_EQ(projectilesFlying.size(), 8u);
 
     RenderScene scene;
     scene.Collect(world);
