@@ -2,6 +2,9 @@
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
+#include <utility>
+
+#include "engine/physics/TriggerOverlapAlgorithm.h"
 
 namespace engine {
 
@@ -18,6 +21,14 @@ BulletScene::BulletScene()
     boxSphere_->m_swapped = true;
     dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
     dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
+    for (const auto& [a, b] : {std::pair{SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE},
+                               std::pair{CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE},
+                               std::pair{CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE},
+                               std::pair{BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE}}) {
+        triggerOverlaps_.push_back(std::make_unique<TriggerOverlapAlgorithm::CreateFunc>(
+            configuration_->getCollisionAlgorithmCreateFunc(a, b)));
+        dispatcher_->registerCollisionCreateFunc(a, b, triggerOverlaps_.back().get());
+    }
     // Only awake objects can have moved; sleeping bodies and resting statics keep their bounds.
     dynamics_->setForceUpdateAllAabbs(false);
     // Six solver passes, the usual game engine default, settle resting bills as well as Bullet's

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/physics/PairFilter.h"
 
@@ -17,7 +18,8 @@ namespace engine {
 // The Bullet objects of one physics world: configuration, dispatcher, a dynamic AABB tree
 // broadphase with the pair filter, the sequential impulse solver and the dynamics world.
 // Sphere-box pairs (trigger spheres over boxes are the game's commonest) use Bullet's direct
-// sphere-box test instead of its general convex one, which costs several times more.
+// sphere-box test instead of its general convex one, which costs several times more; sphere-
+// capsule and capsule-box pairs with a trigger use TriggerOverlapAlgorithm for the same reason.
 class BulletScene {
 public:
     BulletScene();
@@ -39,6 +41,7 @@ private:
     // First, so they outlive the dispatcher that refers to them.
     std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> boxSphere_;
+    std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> triggerOverlaps_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
