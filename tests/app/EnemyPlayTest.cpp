@@ -125,6 +125,15 @@ TEST_F(EnemyPlayTest, BothPathsReleaseAtTheirRateFromTheEdgeAndArrivalsWearTheBa
     const auto* base = Get("Islands/Island 0/Generator").GetComponent<MoneySpawner>();
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->currentHp, std::max(MoneySpawner::kBaseHp - arrivals, 0));
+
+    // Arrivals go on until the fifth breaks the base: its bar reads %0 and its label asks for
+    // the repair.
+    const std::string generator = "Islands/Island 0/Generator";
+    ASSERT_TRUE(play.RunUntil([&] { return base->IsBroken(); }, 8.0 * kSpawnRate));
+    EXPECT_EQ(base->currentHp, 0);
+    play.StandFor(1.2);
+    EXPECT_EQ(play.TextAt(generator + "/HealthBar/Canvas/Percent"), "%0");
+    EXPECT_EQ(play.TextAt(generator + "/Label/Canvas/Info"), "Repair");
 }
 
 }  // namespace
