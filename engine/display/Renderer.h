@@ -69,6 +69,7 @@ private:
     Lighting PrepareLighting(const Mat4& view, const Mat4& projection) const;
     void DrawShadowPass(const Lighting& lighting);
     void DrawMeshes(const Lighting& lighting, const Mat4& viewProjection, Vec3 cameraPosition);
+    void DrawBlobShadows(const Mat4& viewProjection);
     void DrawEffects(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraRight, Vec3 cameraUp);
     void UploadInstances();
 

@@ -1,10 +1,14 @@
 #include "engine/render/RenderScene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/TrailRenderer.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
@@ -20,6 +24,7 @@ void RenderScene::Collect(const World& world) {
     light_ = nullptr;
     particleSystems_.clear();
     trails_.clear();
+    blobShadows_.Clear();
     for (std::size_t i = 0; i < world.RootCount(); ++i) {
         Visit(world.Root(i), Vec3(0.0f), IdentityQuat(), Vec3(1.0f));
     }
@@ -54,6 +59,10 @@ void RenderScene::Visit(const SceneObject& object, Vec3 parentPosition, Quat par
                 meshes_.Add(MeshInstance{mesh, model, renderer->color, renderer->castShadows,
                                          renderer->receiveShadows});
             }
+        } else if (auto* blob = dynamic_cast<BlobShadow*>(c)) {
+            const Vec3 centre(position.x, blob->onGround ? blob->groundHeight : position.y, position.z);
+            const float size = blob->size * std::max(std::abs(scale.x), std::abs(scale.z));
+            blobShadows_.Add(centre, size, Color{0.0f, 0.0f, 0.0f, std::min(blob->opacity, 1.0f)});
         } else if (auto* system = dynamic_cast<ParticleSystem*>(c)) {
             if (system->ParticleCount() > 0) {
                 particleSystems_.push_back(system);
