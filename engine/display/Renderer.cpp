@@ -50,9 +50,11 @@ bool Renderer::Initialize() {
     glGenBuffers(1, &instanceBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(InstanceData), nullptr, GL_STREAM_DRAW);
-    for (int i = 0; i < PrimitiveMeshes::kCount; ++i) {
-        meshes_[static_cast<std::size_t>(i)].Upload(PrimitiveMeshes::Get(i), PrimitiveMeshes::GetCoarse(i),
-                                                    instanceBuffer_);
+    for (int slot = 0; slot < RenderScene::kMeshSlots; ++slot) {
+        const int primitive = RenderScene::PrimitiveOf(slot);
+        const Mesh& coarse = PrimitiveMeshes::GetCoarse(primitive);
+        meshes_[static_cast<std::size_t>(slot)].Upload(
+            RenderScene::IsCoarse(slot) ? coarse : PrimitiveMeshes::Get(primitive), coarse, instanceBuffer_);
     }
     shadowMapReady_ = shadowMap_.Create(kShadowMapSize);
     if (!shadowMapReady_) {

@@ -85,7 +85,7 @@ private:
     ShaderProgram depthProgram_;
     ParticleDrawer particleDrawer_;
     TrailDrawer trailDrawer_;
-    std::array<GpuMesh, PrimitiveMeshes::kCount> meshes_;
+    std::array<GpuMesh, RenderScene::kMeshSlots> meshes_;
     GLuint instanceBuffer_ = 0;
     ShadowMap shadowMap_;
     bool shadowMapReady_ = false;

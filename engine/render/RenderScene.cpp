@@ -1,6 +1,7 @@
 #include "engine/render/RenderScene.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/camera/Camera.h"
@@ -15,7 +16,26 @@
 
 namespace engine {
 
-RenderScene::RenderScene() : meshes_(PrimitiveMeshes::kCount) {}
+namespace {
+// The mesh slot a primitive drawn at a world scale takes: coarse when it is small and curved.
+int SlotOf(int primitive, Vec3 scale) {
+    static const std::array<bool, PrimitiveMeshes::kCount> curved = [] {
+        std::array<bool, PrimitiveMeshes::kCount> fewer{};
+        for (int i = 0; i < PrimitiveMeshes::kCount; ++i) {
+            fewer[static_cast<std::size_t>(i)] =
+                PrimitiveMeshes::GetCoarse(i).TriangleCount() < PrimitiveMeshes::Get(i).TriangleCount();
+        }
+        return fewer;
+    }();
+    const auto index = static_cast<std::size_t>(primitive);
+    const float radius =
+        PrimitiveMeshes::Radii()[index] * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    return curved[index] && radius < RenderScene::kCoarseRadius ? primitive + PrimitiveMeshes::kCount
+                                                                : primitive;
+}
+}  // namespace
+
+RenderScene::RenderScene() : meshes_(kMeshSlots) {}
 
 void RenderScene::Collect(const World& world) {
     meshes_.Clear();
@@ -32,7 +52,16 @@ void RenderScene::Collect(const World& world) {
 }
 
 void RenderScene::CullMeshes(const Mat4& cameraViewProjection, const Mat4* shadowViewProjection) {
-    meshes_.Cull(cameraViewProjection, shadowViewProjection, PrimitiveMeshes::Radii());
+    // A coarse mesh has its fine one's vertices' reach: the same rings on the same sphere.
+    static const std::array<float, kMeshSlots> radii = [] {
+        std::array<float, kMeshSlots> r{};
+        for (int slot = 0; slot < kMeshSlots; ++slot) {
+            r[static_cast<std::size_t>(slot)] =
+                PrimitiveMeshes::Radii()[static_cast<std::size_t>(PrimitiveOf(slot))];
+        }
+        return r;
+    }();
+    meshes_.Cull(cameraViewProjection, shadowViewProjection, radii);
 }
 
 void RenderScene::Visit(const SceneObject& object, Vec3 parentPosition, Quat parentRotation,
@@ -52,8 +81,9 @@ void RenderScene::Visit(const SceneObject& object, Vec3 parentPosition, Quat par
         }
         Component* c = component.get();
         if (auto* renderer = dynamic_cast<MeshRenderer*>(c)) {
-            const int mesh = renderer->MeshIndex();
-            if (mesh >= 0) {
+            const int primitive = renderer->MeshIndex();
+            if (primitive >= 0) {
+                const int mesh = SlotOf(primitive, scale);
                 const Mat4 model =
                     glm::scale(glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation), scale);
                 meshes_.Add(MeshInstance{mesh, model, renderer->color, renderer->castShadows,

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/BillboardBatcher.h"
 #include "engine/render/InstanceBatcher.h"
+#include "engine/render/PrimitiveMeshes.h"
 
 namespace engine {
 
@@ -19,6 +20,14 @@ class World;
 // systems, the trails and the blob shadows. Touches no GL, so it is tested headless.
 class RenderScene {
 public:
+    // The meshes the instances name: each primitive of PrimitiveMeshes in fine detail, then each
+    // in coarse detail. Small curved parts (drawn radius under kCoarseRadius) take the coarse one:
+    // from the game camera their last facets are a pixel or two, and every vertex costs.
+    static constexpr int kMeshSlots = PrimitiveMeshes::kCount * 2;
+    static constexpr float kCoarseRadius = 0.35f;
+    static int PrimitiveOf(int slot) { return slot % PrimitiveMeshes::kCount; }
+    static bool IsCoarse(int slot) { return slot >= PrimitiveMeshes::kCount; }
+
     RenderScene();
 
     void Collect(const World& world);

@@ -163,5 +163,36 @@ TEST_F(RenderSceneTest, BlobShadowsLieFlatUnderTheirObjectsAtTheirScale) {
     EXPECT_TRUE(scene.BlobShadows().Billboards().empty());
 }
 
+TEST_F(RenderSceneTest, SmallCurvedPartsTakeTheCoarseMeshAndBoxesNever) {
+    struct Case {
+        const char* mesh;
+        Vec3 scale;
+        bool coarse;
+    };
+    // A sphere's radius is half its scale; the largest axis counts, also through a parent.
+    const Case cases[] = {
+        {"Sphere", Vec3(0.2f), true},
+        {"Sphere", Vec3(0.2f, 0.2f, 1.0f), false},
+        {"Cylinder", Vec3(0.1f, 0.1f, 0.1f), true},
+        {"Capsule", Vec3(2.0f), false},
+        {"Box", Vec3(0.05f), false},
+        {"Plane", Vec3(0.01f), false},
+    };
+    for (const Case& c : cases) {
+        World partWorld;
+        SceneObject& parent = partWorld.CreateObject("Parent");
+        parent.GetTransform().SetLocalScale(Vec3(0.5f));
+        SceneObject& part = partWorld.CreateObject("Part", &parent.GetTransform());
+        part.GetTransform().SetLocalScale(c.scale * 2.0f);
+        Renderer(part, c.mesh);
+        scene.Collect(partWorld);
+        ASSERT_EQ(scene.Meshes().Batches().size(), 1u) << c.mesh;
+        const int slot = scene.Meshes().Batches()[0].mesh;
+        EXPECT_EQ(RenderScene::PrimitiveOf(slot), PrimitiveMeshes::IndexOf(c.mesh)) << c.mesh;
+        EXPECT_EQ(RenderScene::IsCoarse(slot), c.coarse)
+            << c.mesh << " at " << c.scale.x << ", " << c.scale.z;
+    }
+}
+
 }  // namespace
 }  // namespace engine
