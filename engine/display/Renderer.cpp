@@ -50,9 +50,11 @@ bool Renderer::Initialize() {
     glGenBuffers(1, &instanceBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(InstanceData), nullptr, GL_STREAM_DRAW);
-    for (int i = 0; i < PrimitiveMeshes::kCount; ++i) {
-        meshes_[static_cast<std::size_t>(i)].Upload(PrimitiveMeshes::Get(i), PrimitiveMeshes::GetCoarse(i),
-                                                    instanceBuffer_);
+    for (int slot = 0; slot < RenderScene::kMeshSlots; ++slot) {
+        const int primitive = RenderScene::PrimitiveOf(slot);
+        const Mesh& coarse = PrimitiveMeshes::GetCoarse(primitive);
+        meshes_[static_cast<std::size_t>(slot)].Upload(
+            RenderScene::IsCoarse(slot) ? coarse : PrimitiveMeshes::Get(primitive), coarse, instanceBuffer_);
     }
     shadowMapReady_ = shadowMap_.Create(kShadowMapSize);
     if (!shadowMapReady_) {
@@ -144,6 +146,7 @@ void Renderer::DrawScene(const World& world, Vec2 viewportPixels,
         glViewport(0, 0, width, height);
     }
     DrawMeshes(lighting, viewProjection, eye.Position());
+    DrawBlobShadows(viewProjection);
     DrawEffects(viewProjection, eye.Position(), eye.Right(), eye.Up());
     glBindVertexArray(0);
     // Hand the scene to the driver now: a software rasterizer then fills it on its own threads
@@ -257,6 +260,26 @@ void Renderer::DrawMeshes(const Lighting& lighting, const Mat4& viewProjection, 
         stats_.triangles += mesh.TriangleCount() * seen;
     }
     glDisable(GL_CULL_FACE);
+}
+
+void Renderer::DrawBlobShadows(const Mat4& viewProjection) {
+    if (scene_.BlobShadows().Billboards().empty()) {
+        return;
+    }
+    // Soft dots like the particles', lying flat in XZ; the offset pulls them in front of the
+    // ground they lie on, and the scene's depth hides them under what stands on them.
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    particleDrawer_.Draw(scene_.BlobShadows(), viewProjection, Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f),
+                         stats_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void Renderer::DrawEffects(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraRight, Vec3 cameraUp) {

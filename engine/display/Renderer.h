@@ -69,6 +69,7 @@ private:
     Lighting PrepareLighting(const Mat4& view, const Mat4& projection) const;
     void DrawShadowPass(const Lighting& lighting);
     void DrawMeshes(const Lighting& lighting, const Mat4& viewProjection, Vec3 cameraPosition);
+    void DrawBlobShadows(const Mat4& viewProjection);
     void DrawEffects(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraRight, Vec3 cameraUp);
     void UploadInstances();
 
@@ -84,7 +85,7 @@ private:
     ShaderProgram depthProgram_;
     ParticleDrawer particleDrawer_;
     TrailDrawer trailDrawer_;
-    std::array<GpuMesh, PrimitiveMeshes::kCount> meshes_;
+    std::array<GpuMesh, RenderScene::kMeshSlots> meshes_;
     GLuint instanceBuffer_ = 0;
     ShadowMap shadowMap_;
     bool shadowMapReady_ = false;

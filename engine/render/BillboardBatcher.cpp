@@ -6,14 +6,16 @@ namespace engine {
 
 void BillboardBatcher::Add(const ParticleSystem& system) {
     for (const Particle& particle : system.Particles()) {
-        if (!(particle.size > 0.0f) || !(particle.color.a > 0.0f)) {
-            continue;
-        }
-        const Vec3 position = system.WorldPosition(particle);
-        billboards_.push_back(
-            BillboardData{{position.x, position.y, position.z, particle.size},
-                          {particle.color.r, particle.color.g, particle.color.b, particle.color.a}});
+        Add(system.WorldPosition(particle), particle.size, particle.color);
     }
+}
+
+void BillboardBatcher::Add(Vec3 position, float size, Color color) {
+    if (!(size > 0.0f) || !(color.a > 0.0f)) {
+        return;
+    }
+    billboards_.push_back(
+        BillboardData{{position.x, position.y, position.z, size}, {color.r, color.g, color.b, color.a}});
 }
 
 }  // namespace engine

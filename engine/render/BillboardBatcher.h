@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -21,6 +22,8 @@ public:
     // Every live particle of the system, in world space, with its current size and colour.
     // Invisible ones (size or alpha at or below zero) are left out.
     void Add(const ParticleSystem& system);
+    // One billboard; a size or alpha at or below zero leaves it out.
+    void Add(Vec3 position, float size, Color color);
     const std::vector<BillboardData>& Billboards() const { return billboards_; }
 
 private:

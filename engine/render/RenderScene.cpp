@@ -1,17 +1,41 @@
 #include "engine/render/RenderScene.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/TrailRenderer.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
 
 namespace engine {
 
-RenderScene::RenderScene() : meshes_(PrimitiveMeshes::kCount) {}
+namespace {
+// The mesh slot a primitive drawn at a world scale takes: coarse when it is small and curved.
+int SlotOf(int primitive, Vec3 scale) {
+    static const std::array<bool, PrimitiveMeshes::kCount> curved = [] {
+        std::array<bool, PrimitiveMeshes::kCount> fewer{};
+        for (int i = 0; i < PrimitiveMeshes::kCount; ++i) {
+            fewer[static_cast<std::size_t>(i)] =
+                PrimitiveMeshes::GetCoarse(i).TriangleCount() < PrimitiveMeshes::Get(i).TriangleCount();
+        }
+        return fewer;
+    }();
+    const auto index = static_cast<std::size_t>(primitive);
+    const float radius =
+        PrimitiveMeshes::Radii()[index] * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    return curved[index] && radius < RenderScene::kCoarseRadius ? primitive + PrimitiveMeshes::kCount
+                                                                : primitive;
+}
+}  // namespace
+
+RenderScene::RenderScene() : meshes_(kMeshSlots) {}
 
 void RenderScene::Collect(const World& world) {
     meshes_.Clear();
@@ -20,6 +44,7 @@ void RenderScene::Collect(const World& world) {
     light_ = nullptr;
     particleSystems_.clear();
     trails_.clear();
+    blobShadows_.Clear();
     for (std::size_t i = 0; i < world.RootCount(); ++i) {
         Visit(world.Root(i), Vec3(0.0f), IdentityQuat(), Vec3(1.0f));
     }
@@ -27,7 +52,16 @@ void RenderScene::Collect(const World& world) {
 }
 
 void RenderScene::CullMeshes(const Mat4& cameraViewProjection, const Mat4* shadowViewProjection) {
-    meshes_.Cull(cameraViewProjection, shadowViewProjection, PrimitiveMeshes::Radii());
+    // A coarse mesh has its fine one's vertices' reach: the same rings on the same sphere.
+    static const std::array<float, kMeshSlots> radii = [] {
+        std::array<float, kMeshSlots> r{};
+        for (int slot = 0; slot < kMeshSlots; ++slot) {
+            r[static_cast<std::size_t>(slot)] =
+                PrimitiveMeshes::Radii()[static_cast<std::size_t>(PrimitiveOf(slot))];
+        }
+        return r;
+    }();
+    meshes_.Cull(cameraViewProjection, shadowViewProjection, radii);
 }
 
 void RenderScene::Visit(const SceneObject& object, Vec3 parentPosition, Quat parentRotation,
@@ -47,13 +81,18 @@ void RenderScene::Visit(const SceneObject& object, Vec3 parentPosition, Quat par
         }
         Component* c = component.get();
         if (auto* renderer = dynamic_cast<MeshRenderer*>(c)) {
-            const int mesh = renderer->MeshIndex();
-            if (mesh >= 0) {
+            const int primitive = renderer->MeshIndex();
+            if (primitive >= 0) {
+                const int mesh = SlotOf(primitive, scale);
                 const Mat4 model =
                     glm::scale(glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation), scale);
                 meshes_.Add(MeshInstance{mesh, model, renderer->color, renderer->castShadows,
                                          renderer->receiveShadows});
             }
+        } else if (auto* blob = dynamic_cast<BlobShadow*>(c)) {
+            const Vec3 centre(position.x, blob->onGround ? blob->groundHeight : position.y, position.z);
+            const float size = blob->size * std::max(std::abs(scale.x), std::abs(scale.z));
+            blobShadows_.Add(centre, size, Color{0.0f, 0.0f, 0.0f, std::min(blob->opacity, 1.0f)});
         } else if (auto* system = dynamic_cast<ParticleSystem*>(c)) {
             if (system->ParticleCount() > 0) {
                 particleSystems_.push_back(system);

@@ -1,6 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -9,6 +10,7 @@ namespace engine {
 void RenderTypes::Register() {
     TypeRegistry::Instance().Register<MeshRenderer>();
     TypeRegistry::Instance().Register<DirectionalLight>();
+    TypeRegistry::Instance().Register<BlobShadow>();
 }
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 
 #include "app/GameIdentity.h"
 #include "engine/core/World.h"
-#include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/RenderScene.h"
 #include "engine/resources/Resources.h"
 #include "engine/runner/EngineComponents.h"
@@ -138,9 +137,12 @@ TEST_F(RenderStressSceneTest, BuildsTheFieldAndFitsTheDrawCallBudget) {
     }
     // The real models: bills, then at least this many parts an enemy and a tower.
     EXPECT_GE(instances, 400u + 200u * 8u + 30u * 9u);
-    // One call per mesh per pass, one for all particles, one for all trails.
-    const std::size_t drawCalls = mainCalls + shadowCalls + (scene.ParticleSystems().empty() ? 0 : 1) +
-                                  (scene.Trails().empty() ? 0 : 1);
+    // One call per mesh per pass, one for all blob shadows, one for all particles, one for all
+    // trails.
+    EXPECT_GE(scene.BlobShadows().Billboards().size(), 200u) << "every enemy stands on its disc";
+    const std::size_t drawCalls =
+        mainCalls + shadowCalls + (scene.BlobShadows().Billboards().empty() ? 0 : 1) +
+        (scene.ParticleSystems().empty() ? 0 : 1) + (scene.Trails().empty() ? 0 : 1);
     EXPECT_LE(drawCalls, 25u);
     // The 200 enemies' bars and the labels are world-space canvases: they must merge into the
     // UI's few draw commands, not cost one each.
@@ -148,7 +150,7 @@ TEST_F(RenderStressSceneTest, BuildsTheFieldAndFitsTheDrawCallBudget) {
     ui.Build(world, Vec2(1080.0f, 1920.0f));
     EXPECT_LE(ui.DrawCommandCount(), 4);
     EXPECT_GE(ui.Elements().size(), 200u * 2u + 40u);
-    EXPECT_LE(mainCalls, static_cast<std::size_t>(PrimitiveMeshes::kCount));
+    EXPECT_LE(mainCalls, static_cast<std::size_t>(RenderScene::kMeshSlots));
     EXPECT_FALSE(scene.ParticleSystems().empty());
     EXPECT_FALSE(scene.Trails().empty());
 }

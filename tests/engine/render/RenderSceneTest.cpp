@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/TrailRenderer.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
@@ -124,6 +125,73 @@ TEST_F(RenderSceneTest, CameraLightAndEffectsAreFoundLikeTheEngineFindsThem) {
     scene.Collect(world);
     EXPECT_EQ(scene.ParticleSystems().size(), 1u);
     EXPECT_EQ(scene.Trails().size(), 1u);
+}
+
+TEST_F(RenderSceneTest, BlobShadowsLieFlatUnderTheirObjectsAtTheirScale) {
+    SceneObject& enemy = world.CreateObject("Enemy");
+    enemy.GetTransform().SetPosition({2.0f, -0.5f, 3.0f});  // sinking after its death
+    enemy.GetTransform().SetLocalScale({1.5f, 3.0f, 2.0f});
+    BlobShadow& feet = enemy.AddComponent<BlobShadow>();
+    feet.size = 0.8f;
+    feet.opacity = 0.4f;
+    SceneObject& shot = world.CreateObject("Shot", &enemy.GetTransform());
+    shot.GetTransform().SetLocalPosition({0.0f, 2.0f, 0.0f});
+    BlobShadow& below = shot.AddComponent<BlobShadow>();
+    below.onGround = true;
+    below.groundHeight = 0.02f;
+    below.opacity = 3.0f;
+    BlobShadow& hidden = shot.AddComponent<BlobShadow>();
+    hidden.opacity = 0.0f;
+
+    scene.Collect(world);
+    const auto& discs = scene.BlobShadows().Billboards();
+    ASSERT_EQ(discs.size(), 2u) << "a disc of no opacity is left out";
+    // Diameter by the larger horizontal scale (2), never the height's.
+    EXPECT_EQ(Vec4(discs[0].positionSize[0], discs[0].positionSize[1], discs[0].positionSize[2],
+                   discs[0].positionSize[3]),
+              Vec4(2.0f, -0.5f, 3.0f, 1.6f));
+    EXPECT_EQ(Vec4(discs[0].color[0], discs[0].color[1], discs[0].color[2], discs[0].color[3]),
+              Vec4(0.0f, 0.0f, 0.0f, 0.4f));
+    // Straight below the object, at the ground's height; opacity at most full.
+    EXPECT_EQ(Vec3(discs[1].positionSize[0], discs[1].positionSize[1], discs[1].positionSize[2]),
+              Vec3(2.0f, 0.02f, 3.0f));
+    EXPECT_FLOAT_EQ(discs[1].color[3], 1.0f);
+
+    feet.SetEnabled(false);
+    shot.SetActive(false);
+    scene.Collect(world);
+    EXPECT_TRUE(scene.BlobShadows().Billboards().empty());
+}
+
+TEST_F(RenderSceneTest, SmallCurvedPartsTakeTheCoarseMeshAndBoxesNever) {
+    struct Case {
+        const char* mesh;
+        Vec3 scale;
+        bool coarse;
+    };
+    // A sphere's radius is half its scale; the largest axis counts, also through a parent.
+    const Case cases[] = {
+        {"Sphere", Vec3(0.2f), true},
+        {"Sphere", Vec3(0.2f, 0.2f, 1.0f), false},
+        {"Cylinder", Vec3(0.1f, 0.1f, 0.1f), true},
+        {"Capsule", Vec3(2.0f), false},
+        {"Box", Vec3(0.05f), false},
+        {"Plane", Vec3(0.01f), false},
+    };
+    for (const Case& c : cases) {
+        World partWorld;
+        SceneObject& parent = partWorld.CreateObject("Parent");
+        parent.GetTransform().SetLocalScale(Vec3(0.5f));
+        SceneObject& part = partWorld.CreateObject("Part", &parent.GetTransform());
+        part.GetTransform().SetLocalScale(c.scale * 2.0f);
+        Renderer(part, c.mesh);
+        scene.Collect(partWorld);
+        ASSERT_EQ(scene.Meshes().Batches().size(), 1u) << c.mesh;
+        const int slot = scene.Meshes().Batches()[0].mesh;
+        EXPECT_EQ(RenderScene::PrimitiveOf(slot), PrimitiveMeshes::IndexOf(c.mesh)) << c.mesh;
+        EXPECT_EQ(RenderScene::IsCoarse(slot), c.coarse)
+            << c.mesh << " at " << c.scale.x << ", " << c.scale.z;
+    }
 }
 
 }  // namespace

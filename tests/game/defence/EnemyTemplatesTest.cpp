@@ -19,6 +19,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/resources/Resources.h"
@@ -324,6 +325,27 @@ TEST_P(EnemyTemplatesTest, DeathFallsOverOnceAndLiesStillWhateverTheStride) {
     EXPECT_LT(glm::length(fallen[0].max - fallen[1].max) + glm::length(fallen[0].min - fallen[1].min), 1e-3f)
         << "a limb keeps its stride after the fall";
     EXPECT_TRUE(log.Lines().empty()) << FirstLogLine();
+}
+
+TEST_P(EnemyTemplatesTest, OneSoftDiscOnTheGroundStandsInForTheShadow) {
+    for (const auto* renderer : enemy->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        EXPECT_FALSE(renderer->castShadows) << renderer->Object().Path() << " casts into the shadow map too";
+    }
+    const auto discs = enemy->GetComponentsInChildren<engine::BlobShadow>(true);
+    ASSERT_EQ(discs.size(), 1u);
+    const SceneObject& disc = discs.front()->Object();
+    EXPECT_EQ(&disc, &enemy->Child(enemy->ChildCount() - 1)) << "the disc comes after the children 0..3";
+    EXPECT_FALSE(discs.front()->onGround) << "it sinks with the body";
+    const Vec3 at = disc.GetTransform().Position();
+    EXPECT_NEAR(at.y, 0.0f, 0.05f) << "lies on the ground";
+    EXPECT_NEAR(glm::length(Vec3(at.x, 0.0f, at.z)), 0.0f, 0.05f) << "centred under the body";
+    // About as wide as the body's footprint: wider than the capsule, not a puddle round it.
+    const float width = 2.0f * enemy->GetComponent<engine::CapsuleCollider>()->Radius();
+    const float size = discs.front()->size * disc.GetTransform().LossyScale().x;
+    EXPECT_GT(size, 1.2f * width);
+    EXPECT_LT(size, 2.5f * width);
+    EXPECT_GT(discs.front()->opacity, 0.2f);
+    EXPECT_LT(discs.front()->opacity, 0.6f);
 }
 
 // A weapon's or projectile's trigger sees the enemy under the game's collision matrix.
