@@ -148,7 +148,8 @@ void ParticleSystem::SetEmissionRate(float particlesPerSecond) {
 }
 
 void ParticleSystem::Simulate(float deltaTime) {
-    if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime)) {
+    // An idle system (most hit and muzzle effects, most of the time) has nothing to move.
+    if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime) || !IsAlive()) {
         return;
     }
     Advance(deltaTime);
