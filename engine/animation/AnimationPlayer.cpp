@@ -38,6 +38,7 @@ void AnimationPlayer::SetStates(std::vector<AnimationState> states) {
     states_ = std::move(states);
     clips_.clear();
     clipLoaded_.clear();
+    targetsClip_ = nullptr;
     current_ = -1;
     finished_ = false;
 }
@@ -203,7 +204,12 @@ void AnimationPlayer::Invoke(const AnimationEvent& event) {
     }
 }
 
-void AnimationPlayer::ApplyPose(const AnimationClip& clip) {
+const std::vector<Transform*>& AnimationPlayer::PoseTargets(const AnimationClip& clip) {
+    const std::uint64_t treeVersion = Object().TreeVersion();
+    if (targetsClip_ == &clip && targetsTreeVersion_ == treeVersion) {
+        return targets_;
+    }
+    targets_.clear();
     for (const AnimationTrack& track : clip.tracks) {
         Transform* target = track.path.empty() ? &GetTransform() : GetTransform().Find(track.path);
         if (target == nullptr) {
@@ -211,6 +217,20 @@ void AnimationPlayer::ApplyPose(const AnimationClip& clip) {
             WarnOnce("path\n" + path + "\n" + track.path, "AnimationPlayer on \"" + Object().Path() +
                                                               "\": clip \"" + path + "\" animates \"" +
                                                               track.path + "\", which is not a child");
+        }
+        targets_.push_back(target);
+    }
+    targetsClip_ = &clip;
+    targetsTreeVersion_ = treeVersion;
+    return targets_;
+}
+
+void AnimationPlayer::ApplyPose(const AnimationClip& clip) {
+    const std::vector<Transform*>& targets = PoseTargets(clip);
+    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+        const AnimationTrack& track = clip.tracks[i];
+        Transform* target = targets[i];
+        if (target == nullptr) {
             continue;
         }
         if (!track.position.empty()) {

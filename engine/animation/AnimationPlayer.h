@@ -58,6 +58,9 @@ private:
     bool FireEvents(const AnimationClip& clip, float from, float to, bool includeFrom);
     void Invoke(const AnimationEvent& event);
     void ApplyPose(const AnimationClip& clip);
+    // The transforms the clip's tracks animate (null where a path names no child), found by name
+    // again only when the clip or anything in the object's subtree changed.
+    const std::vector<Transform*>& PoseTargets(const AnimationClip& clip);
     void WarnOnce(const std::string& key, const std::string& text);
 
     std::vector<AnimationState> states_;
@@ -71,6 +74,10 @@ private:
     bool finished_ = false;
     std::uint64_t playCount_ = 0;
     std::set<std::string> warned_;
+
+    const AnimationClip* targetsClip_ = nullptr;
+    std::uint64_t targetsTreeVersion_ = 0;
+    std::vector<Transform*> targets_;
 };
 
 }  // namespace engine

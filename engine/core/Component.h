@@ -72,12 +72,21 @@ public:
 
     // Which of the per-frame hooks a class overrides, so that the frame calls only those.
     enum FrameHook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameHooks = 7 };
+    // The same for the trigger hooks, so that trigger delivery skips the classes without one.
+    enum TriggerHookBit : std::uint8_t {
+        kTriggerEnter = 1,
+        kTriggerStay = 2,
+        kTriggerExit = 4,
+        kAllTriggerHooks = 7
+    };
+    bool HasTriggerHook(std::uint8_t hook) const { return (triggerHooks_ & hook) != 0; }
 
 protected:
     // Copies only the authored state; lifecycle state starts fresh in the copy.
     Component(const Component& other) : enabled_(other.enabled_) {}
 
     void SetFrameHooks(std::uint8_t hooks) { frameHooks_ = hooks; }
+    void SetTriggerHooks(std::uint8_t hooks) { triggerHooks_ = hooks; }
 
 private:
     friend class SceneObject;
@@ -91,6 +100,7 @@ private:
     bool destroyed_ = false;
     bool startQueued_ = false;
     std::uint8_t frameHooks_ = kAllFrameHooks;
+    std::uint8_t triggerHooks_ = kAllTriggerHooks;
     std::uint64_t sequence_ = 0;  // creation order, for stable ordering
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
 };
@@ -120,6 +130,36 @@ template <class T>
 concept OverridesLateUpdate =
     !ReachesLateUpdate<T> || !std::is_same_v<decltype(&T::OnLateUpdate), ComponentHook>;
 
+using TriggerHookMember = void (Component::*)(Collider&);
+template <class T>
+concept ReachesTriggerEnter = requires {
+    &T::OnTriggerEnter;
+};
+template <class T>
+concept ReachesTriggerStay = requires {
+    &T::OnTriggerStay;
+};
+template <class T>
+concept ReachesTriggerExit = requires {
+    &T::OnTriggerExit;
+};
+template <class T>
+concept OverridesTriggerEnter =
+    !ReachesTriggerEnter<T> || !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHookMember>;
+template <class T>
+concept OverridesTriggerStay =
+    !ReachesTriggerStay<T> || !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHookMember>;
+template <class T>
+concept OverridesTriggerExit =
+    !ReachesTriggerExit<T> || !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHookMember>;
+
+template <class T>
+constexpr std::uint8_t TriggerHooksOf() {
+    return static_cast<std::uint8_t>((OverridesTriggerEnter<T> ? Component::kTriggerEnter : 0) |
+                                     (OverridesTriggerStay<T> ? Component::kTriggerStay : 0) |
+                                     (OverridesTriggerExit<T> ? Component::kTriggerExit : 0));
+}
+
 template <class T>
 constexpr std::uint8_t FrameHooksOf() {
     return static_cast<std::uint8_t>((OverridesFixedUpdate<T> ? Component::kFixedUpdate : 0) |
@@ -138,8 +178,14 @@ public:
     }
 
 protected:
-    ComponentOf() { SetFrameHooks(detail::FrameHooksOf<T>()); }
-    ComponentOf(const ComponentOf& other) : Component(other) { SetFrameHooks(detail::FrameHooksOf<T>()); }
+    ComponentOf() {
+        SetFrameHooks(detail::FrameHooksOf<T>());
+        SetTriggerHooks(detail::TriggerHooksOf<T>());
+    }
+    ComponentOf(const ComponentOf& other) : Component(other) {
+        SetFrameHooks(detail::FrameHooksOf<T>());
+        SetTriggerHooks(detail::TriggerHooksOf<T>());
+    }
 };
 
 }  // namespace engine

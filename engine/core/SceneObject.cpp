@@ -18,6 +18,17 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
+void SceneObject::SetName(std::string name) {
+    name_ = std::move(name);
+    TouchTree();
+}
+
+void SceneObject::TouchTree() {
+    for (SceneObject* o = this; o != nullptr; o = o->ParentObject()) {
+        ++o->treeVersion_;
+    }
+}
+
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::Error("Layer " + std::to_string(layer) + " of '" + name_ + "' is outside 0-31; kept " +
@@ -89,6 +100,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
     std::unique_ptr<SceneObject> owned = std::move(*it);
     children_.erase(it);
     owned->transform_.LinkParent(nullptr);
+    TouchTree();
     return owned;
 }
 
@@ -99,6 +111,7 @@ void SceneObject::InsertChild(std::unique_ptr<SceneObject> child, std::size_t in
     }
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+    TouchTree();
 }
 
 SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +27,7 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -121,6 +122,10 @@ public:
     std::size_t ChildCount() const { return children_.size(); }
     SceneObject& Child(std::size_t index) const { return *children_.at(index); }
 
+    // Changes whenever a name, a child list or the child order changes anywhere in this object's
+    // subtree, so that a path resolved below it can be kept until then.
+    std::uint64_t TreeVersion() const { return treeVersion_; }
+
     // A shared token that expires when the object is deleted; see WeakRef.
     std::weak_ptr<void> LifeToken() const { return lifeToken_; }
 
@@ -151,6 +156,8 @@ private:
     void InsertChild(std::unique_ptr<SceneObject> child, std::size_t index);
     void SetWorldRecursive(World* world);
     std::unique_ptr<Component> RemoveComponent(Component& component);
+    // Bumps the tree version of this object and every ancestor.
+    void TouchTree();
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -164,6 +171,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
+    std::uint64_t treeVersion_ = 0;
 };
 
 // Component helpers that need the object type complete.

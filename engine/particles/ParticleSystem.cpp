@@ -148,7 +148,8 @@ void ParticleSystem::SetEmissionRate(float particlesPerSecond) {
 }
 
 void ParticleSystem::Simulate(float deltaTime) {
-    if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime)) {
+    // An idle system (most hit and muzzle effects, most of the time) has nothing to move.
+    if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime) || !IsAlive()) {
         return;
     }
     Advance(deltaTime);
@@ -175,7 +176,8 @@ void ParticleSystem::Simulate(float deltaTime) {
 
 void ParticleSystem::Advance(float deltaTime) {
     Vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
-    if (simulationSpace == SimulationSpace::Local) {
+    // No gravity stays none in any space: the walk up the parents would find only zeros.
+    if (simulationSpace == SimulationSpace::Local && gravityModifier != 0.0f) {
         gravity = GetTransform().InverseTransformDirection(gravity);
     }
     std::erase_if(particles_, [deltaTime](Particle& p) {

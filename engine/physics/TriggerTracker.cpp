@@ -86,10 +86,14 @@ void TriggerTracker::Notify(int receiver, std::uint32_t receiverId, const OtherS
     SceneObject& own = r.collider->Object();
     const int body = r.body;
     const std::uint32_t bodyId = r.bodyId;
+    const std::uint8_t bit = hook == &Component::OnTriggerEnter  ? Component::kTriggerEnter
+                             : hook == &Component::OnTriggerStay ? Component::kTriggerStay
+                                                                 : Component::kTriggerExit;
     auto deliver = [&](SceneObject& object, auto&& stillValid) {
         for (std::size_t i = 0; stillValid() && i < object.Components().size(); ++i) {
             Component* component = object.Components()[i].get();
-            if (!object.IsDestroyed() && component->IsActiveAndEnabled()) {
+            // A class without this hook would only run the empty default.
+            if (component->HasTriggerHook(bit) && !object.IsDestroyed() && component->IsActiveAndEnabled()) {
                 (component->*hook)(*other.collider);
             }
         }

@@ -347,8 +347,12 @@ void TweenManager::RemoveEnded() {
     if (advancing_ > 0) {
         return;
     }
+    // Most frames end no tween: the ones before the first ended stay where they are, unmoved.
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+    while (kept < tweens_.size() && tweens_[kept]->IsActive()) {
+        ++kept;
+    }
+    for (std::size_t i = kept; i < tweens_.size(); ++i) {
         if (tweens_[i]->IsActive()) {
             tweens_[kept] = std::move(tweens_[i]);
             targets_[kept] = targets_[i];

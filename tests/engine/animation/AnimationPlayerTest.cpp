@@ -78,6 +78,27 @@ TEST_F(AnimationPlayerTest, PosesTheObjectAndItsChildrenByPath) {
     }
 }
 
+TEST_F(AnimationPlayerTest, PosesWhatThePathsNameAfterRenamesAndMoves) {
+    ASSERT_TRUE(player->Play("Move"));
+    player->Advance(0.5f);
+    ExpectVec(hand->GetTransform().LocalScale(), Vec3(2.0f));
+
+    hand->SetName("OldHand");
+    hand->GetTransform().SetLocalScale(Vec3(1.0f));
+    engine::SceneObject& newHand = world.CreateObject("Hand", &arm->GetTransform());
+    player->Advance(0.25f);
+    ExpectVec(newHand.GetTransform().LocalScale(), Vec3(3.0f));
+    ExpectVec(hand->GetTransform().LocalScale(), Vec3(1.0f));
+
+    // Moved out from under the arm, the new hand is left alone; the renamed one is found again.
+    newHand.GetTransform().SetParent(&hero.GetTransform());
+    hand->SetName("Hand");
+    ASSERT_TRUE(player->Play("Move"));
+    player->Advance(0.5f);
+    ExpectVec(hand->GetTransform().LocalScale(), Vec3(2.0f));
+    ExpectVec(newHand.GetTransform().LocalScale(), Vec3(3.0f));
+}
+
 TEST_F(AnimationPlayerTest, ClipEndsLoopReturnToTheNextStateOrHold) {
     const struct {
         const char* state;

@@ -9,6 +9,45 @@ using ::testing::IsEmpty;
 
 namespace {
 
+class KeepsItsTriggerHookPrivate : public engine::ComponentOf<KeepsItsTriggerHookPrivate> {
+public:
+    static constexpr const char* kTypeName = "KeepsItsTriggerHookPrivate";
+    int stays = 0;
+
+private:
+    void OnTriggerStay(engine::Collider& /*other*/) override { ++stays; }
+};
+
+template <class T>
+struct CountsExits : engine::ComponentOf<T> {
+    int exits = 0;
+    void OnTriggerExit(engine::Collider& /*other*/) override { ++exits; }
+};
+
+struct InheritsItsTriggerHook : CountsExits<InheritsItsTriggerHook> {
+    static constexpr const char* kTypeName = "InheritsItsTriggerHook";
+};
+
+TEST(TriggerSequence, EveryTriggerHookRunsHoweverItsClassDeclaresIt) {
+    PhysicsScene scene;
+    engine::SphereCollider& zone = scene.Sphere("Zone", Vec3(0.0f), 1.0f, true);
+    auto& hidden = zone.Object().AddComponent<KeepsItsTriggerHookPrivate>();
+    auto& inherited = zone.Object().AddComponent<InheritsItsTriggerHook>();
+    engine::SphereCollider& ball = scene.Sphere("Ball", Vec3(0.5f, 0.0f, 0.0f), 0.5f);
+    auto& ballHidden = ball.Object().AddComponent<KeepsItsTriggerHookPrivate>();
+    // Made from a template: the copy hears its hooks as the original does.
+    engine::SceneObject& copy = scene.world.Instantiate(ball.Object());
+    auto& copyHidden = *copy.GetComponent<KeepsItsTriggerHookPrivate>();
+    scene.Step(3);
+    ball.GetTransform().SetPosition(Vec3(5.0f, 0.0f, 0.0f));
+    copy.GetTransform().SetPosition(Vec3(5.0f, 0.0f, 0.0f));
+    scene.Step(2);
+    EXPECT_EQ(hidden.stays, 4);  // two balls, steps two and three
+    EXPECT_EQ(inherited.exits, 2);
+    EXPECT_EQ(ballHidden.stays, 2);
+    EXPECT_EQ(copyHidden.stays, 2);
+}
+
 TEST(TriggerSequence, EnterOnFirstStepStayAfterExitWhenApartBothSidesHear) {
     PhysicsScene scene;
     scene.Sphere("Zone", Vec3(0.0f), 1.0f, true);
