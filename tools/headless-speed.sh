@@ -11,18 +11,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-3600}
-build=${BUILD:-build/release}
-exe=$build/app/stackfort
-if [[ ! -x $exe ]]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
-  cmake --build "$build" -j 4 --target stackfort
-fi
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+source tools/headless-world.sh
+headless_world_setup
 
-# A first launch writes the default record and the settings; both are then edited.
-"$exe" --headless --frames 1 --data-dir "$data" > /dev/null 2>&1
-"$exe" save dump "$data/savedGame.bin" > "$data/default.json"
 python3 - "$data" << 'EOF'
 import json, sys
 data = sys.argv[1]
@@ -33,13 +24,8 @@ record["spawnersEnabled"] = [True] * islands
 share, extra = divmod(400, islands)
 record["maxMoneyStack"] = [share + (1 if i >= islands - extra else 0) for i in range(islands)]
 json.dump(record, open(f"{data}/busy.json", "w"), indent=2)
-settings = json.load(open(f"{data}/settings.json"))
-settings["tutorialCounter"] = 4
-json.dump(settings, open(f"{data}/settings.json", "w"), indent=4)
-with open(f"{data}/start.jsonl", "w") as script:
-    script.write('{"t": 3.5, "tap": "Canvas/PreStart/Panel/StartButton"}\n')
 EOF
-"$exe" save load "$data/busy.json" "$data/savedGame.bin" > /dev/null
+headless_world_load "$data/busy.json"
 
 run=("$exe" --headless --seconds "$seconds" --seed 1 --data-dir "$data" --input-script "$data/start.jsonl"
   --dump-scene "$data/dump.json")

@@ -14,18 +14,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-7200}
 interval=${INTERVAL:-1}
-build=${BUILD:-build/release}
-exe=$build/app/stackfort
-if [[ ! -x $exe ]]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
-  cmake --build "$build" -j 4 --target stackfort
-fi
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+source tools/headless-world.sh
+headless_world_setup
 
-# A first launch writes the default record and the settings; both are then edited.
-"$exe" --headless --frames 1 --data-dir "$data" > /dev/null 2>&1
-"$exe" save dump "$data/savedGame.bin" > "$data/default.json"
 python3 - "$data" << 'EOF'
 import json, sys
 data = sys.argv[1]
@@ -37,13 +28,8 @@ for i in range(2):
     record["bridgeUnlocked"][i] = True
 record["lastIslandIndex"] = 2
 json.dump(record, open(f"{data}/soak.json", "w"), indent=2)
-settings = json.load(open(f"{data}/settings.json"))
-settings["tutorialCounter"] = 4
-json.dump(settings, open(f"{data}/settings.json", "w"), indent=4)
-with open(f"{data}/start.jsonl", "w") as script:
-    script.write('{"t": 3.5, "tap": "Canvas/PreStart/Panel/StartButton"}\n')
 EOF
-"$exe" save load "$data/soak.json" "$data/savedGame.bin" > /dev/null
+headless_world_load "$data/soak.json"
 cp -r "$data" "$data.start"
 trap 'rm -rf "$data" "$data.start"' EXIT
 
