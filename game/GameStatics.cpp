@@ -9,6 +9,7 @@
 #include "game/core/SceneTransition.h"
 #include "game/economy/MoneyTransfer.h"
 #include "game/islands/EnvironmentController.h"
+#include "game/islands/IslandUpgradeOffer.h"
 #include "game/islands/RemoteConfigManager.h"
 #include "game/player/FloatingJoystick.h"
 #include "game/player/Player.h"
@@ -50,6 +51,7 @@ void GameStatics::Clear() {
     SceneTransition::current = nullptr;
     CharacterControl::instance = nullptr;
     InteractionPitch::current = nullptr;
+    IslandUpgradeOffer::live = nullptr;
 
     DataController::gameData = SaveGameData{};
     LevelManager::gameState = GameState::BeforeStart;

@@ -1,0 +1,7 @@
+#include "game/islands/IslandUpgradeOffer.h"
+
+namespace stackfort {
+
+IslandUpgradeOffer* IslandUpgradeOffer::live = nullptr;
+
+}  // namespace stackfort
