@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/services/Log.h"
 #include "game/core/DataController.h"
 #include "game/islands/Bridge.h"
 #include "game/islands/EnvironmentController.h"
@@ -105,6 +106,13 @@ void TestingManager::GetData() {
             timerStarted_ = true;
             SetData();
         }
+    } else if (!affordable_ && (bridgeCounter_ < 0.0f || bridgeCounter_ > bridgeTarget_)) {
+        // A counting rule releases the bridge when it reaches the target, so a larger count was
+        // left by another rule (the seconds of a countdown, when the remote rule changed between
+        // launches) and would release the bridge at the first event.
+        engine::Log::Info("unlock rule: the stored count " + std::to_string(bridgeCounter_) +
+                          " is not a count of this rule; counting starts again at 0");
+        bridgeCounter_ = 0.0f;
     }
 }
 
