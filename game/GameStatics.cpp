@@ -8,9 +8,11 @@
 #include "game/core/LevelManager.h"
 #include "game/core/SceneTransition.h"
 #include "game/economy/MoneyTransfer.h"
+#include "game/islands/CarriedBills.h"
 #include "game/islands/EnvironmentController.h"
 #include "game/islands/IslandUpgradeOffer.h"
 #include "game/islands/RemoteConfigManager.h"
+#include "game/islands/TestingManager.h"
 #include "game/player/FloatingJoystick.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAnimationController.h"
@@ -52,6 +54,8 @@ void GameStatics::Clear() {
     CharacterControl::instance = nullptr;
     InteractionPitch::current = nullptr;
     IslandUpgradeOffer::live = nullptr;
+    TestingManager::instance = nullptr;
+    CarriedBills::current = nullptr;
 
     DataController::gameData = SaveGameData{};
     LevelManager::gameState = GameState::BeforeStart;

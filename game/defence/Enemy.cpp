@@ -21,6 +21,7 @@
 #include "game/economy/Money.h"
 #include "game/economy/MoneySpawner.h"
 #include "game/islands/RemoteConfigManager.h"
+#include "game/islands/TestingManager.h"
 #include "game/presentation/CameraSubject.h"
 #include "game/ui/UpperPanel.h"
 #include "game/util/ChildLookup.h"
@@ -171,6 +172,9 @@ void Enemy::Die(bool isSword) {
     isDead = true;
     if (hpBarParent_ != nullptr) {
         hpBarParent_->SetActive(false);
+    }
+    if (TestingManager::instance != nullptr) {
+        TestingManager::instance->BridgeOpenerDecisionMaker(TestingManager::kKillBased);
     }
     if (auto* collider = GetComponent<engine::Collider>()) {
         collider->SetEnabled(false);

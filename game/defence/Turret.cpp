@@ -18,6 +18,7 @@
 #include "game/islands/CanvasControl.h"
 #include "game/islands/EnvironmentController.h"
 #include "game/islands/RemoteConfigManager.h"
+#include "game/islands/TestingManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/HapticsManager.h"
 #include "game/presentation/OrvaneEvents.h"
@@ -155,6 +156,9 @@ void Turret::DefineState() {
                                                               : kDefaultTowerExperience);
     }
     HapticsManager::Haptic(engine::HapticPattern::RigidImpact);
+    if (TestingManager::instance != nullptr) {
+        TestingManager::instance->BridgeOpenerDecisionMaker(TestingManager::kTowerBased);
+    }
     if (engine::SceneObject* skin = Skin(level)) {
         skin->SetActive(false);
     }

@@ -45,6 +45,7 @@ void MoneyTransfer::Describe(engine::TypeBuilder<MoneyTransfer>& t) {
 
 void MoneyTransfer::OnCreate() {
     instance = this;
+    CarriedBills::current = this;
     if (moneyHolder == nullptr) {
         engine::Log::Error("MoneyTransfer on '" + Object().Path() +
                            "': no moneyHolder is set; the character carries no money");
@@ -60,6 +61,9 @@ void MoneyTransfer::OnStart() {
 void MoneyTransfer::OnDestroy() {
     if (instance == this) {
         instance = nullptr;
+    }
+    if (CarriedBills::current == this) {
+        CarriedBills::current = nullptr;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeBuilderFwd.h"
 #include "engine/core/WeakRef.h"
+#include "game/islands/CarriedBills.h"
 
 namespace engine {
 class SceneObject;
@@ -21,7 +22,7 @@ namespace stackfort {
 //
 // Callers check before they take (CanDestack before Destack, CurrentMoney before BulkPay, CanStack
 // before Stack); a take beyond what is carried moves what is there and ignores the rest.
-class MoneyTransfer : public engine::ComponentOf<MoneyTransfer> {
+class MoneyTransfer : public engine::ComponentOf<MoneyTransfer>, public CarriedBills {
 public:
     static constexpr const char* kTypeName = "MoneyTransfer";
     static void Describe(engine::TypeBuilder<MoneyTransfer>& t);
@@ -42,7 +43,7 @@ public:
     engine::Transform* moneyHolder = nullptr;
 
     bool CanStack() const;
-    bool CanDestack() const;
+    bool CanDestack() const override;
     int CurrentMoney() const;
     int MaxStack() const { return maxStack_; }
 
@@ -50,7 +51,7 @@ public:
     void Stack(engine::SceneObject& money);
     // Takes the top bill off (also one still flying onto the back) and flies it to a world
     // position, after which it goes back to the pool. Nothing happens on an empty column.
-    void Destack(engine::Vec3 worldTarget);
+    void Destack(engine::Vec3 worldTarget) override;
     // Takes `payment` bills off the top at once, without flight or sound, and gives them back
     // to the pool; at most what is carried.
     void BulkPay(int payment);

@@ -13,6 +13,7 @@
 #include "game/islands/IslandEnemySpawner.h"
 #include "game/islands/IslandGenerator.h"
 #include "game/islands/IslandRecord.h"
+#include "game/islands/TestingManager.h"
 #include "game/islands/TowerSlot.h"
 #include "game/save/SaveGameMembers.h"
 
@@ -154,6 +155,9 @@ void AreaController::UnlockBridge() {
     }
     unlocked = true;
     DataController::Save();
+    if (TestingManager::instance != nullptr) {
+        TestingManager::instance->NewIslandUnlocked();
+    }
 }
 
 void AreaController::CheckSpawn() {

@@ -46,7 +46,8 @@ public:
     void SaveMyLevel(int slotIndex, int level);
     void SaveTurretValues();
     void SaveBridgeData(int cost);
-    // Records the island's bridge as open; does nothing when the record already holds it open.
+    // Records the island's bridge as open and starts the unlock rule's count for the next bridge;
+    // does nothing when the record already holds it open.
     void UnlockBridge();
     // Configures and starts the enemy spawners and the generators from the save record.
     void CheckSpawn();

@@ -41,10 +41,16 @@ public:
     std::vector<BridgeMeshes*> bridgeMeshes;
 
     // Passes the island's index to the segments, then shows a bridge the record holds open as
-    // open (segments at rest, no label, no barrier), or sets the label.
+    // open (segments at rest, no label, no barrier), or sets the label: the price, or the unlock
+    // rule's progress while the rule holds the bridge back.
     void SetStartValues();
-    // Paying for a bridge comes with the island passage; until then a tick takes nothing.
-    void HandleTriggerStay() override {}
+    // One bill, unless the unlock rule holds the bridge back.
+    void HandleTriggerStay() override;
+    // Takes the top carried bill into the label, unless the bridge is open or nothing is carried.
+    void StartPayment();
+    // Books one bill; the last one opens the bridge: label hidden, segments swinging to rest,
+    // experience, the upgrade offer refreshed, "bridge_unlocked", sound and haptic.
+    void FinishPayment();
     // Hides the label, opens the barrier and records the bridge as open through the island.
     void Unlock();
     // The price text, "40$".
@@ -62,6 +68,10 @@ public:
     void OnCreate() override;
 
 private:
+    // The remote switch of the unlock rule.
+    static bool RuleActive();
+    int AreaIndex() const;
+
     engine::SceneObject* label_ = nullptr;
     CanvasControl* canvas_ = nullptr;
     engine::SceneObject* barrier_ = nullptr;

@@ -5,12 +5,15 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
+#include "game/islands/IslandPassChecher.h"
+#include "game/util/ChildLookup.h"
 
 namespace stackfort {
 
 namespace {
 constexpr std::size_t kMovingParts = 2;
-}
+constexpr int kCheckerChild = 2;
+}  // namespace
 
 void BridgeMeshes::Describe(engine::TypeBuilder<BridgeMeshes>& t) {
     t.Field("_areaIndex", &BridgeMeshes::_areaIndex);
@@ -18,8 +21,16 @@ void BridgeMeshes::Describe(engine::TypeBuilder<BridgeMeshes>& t) {
     t.Operation("UnlockInTime", &BridgeMeshes::UnlockInTime);
 }
 
+void BridgeMeshes::OnCreate() {
+    myChecker_ = ChildLookup::ComponentAt<IslandPassChecher>(Object(), {kCheckerChild},
+                                                             "the bridge segment's pass checker");
+}
+
 void BridgeMeshes::SetAreaIndex(int index) {
     _areaIndex = index;
+    if (myChecker_ != nullptr) {
+        myChecker_->SetMyIndex(index);
+    }
 }
 
 void BridgeMeshes::UnlockAtStart() {

@@ -6,7 +6,9 @@
 #include "game/islands/BridgeMeshes.h"
 #include "game/islands/CanvasControl.h"
 #include "game/islands/EnvironmentController.h"
+#include "game/islands/IslandPassChecher.h"
 #include "game/islands/RemoteConfigManager.h"
+#include "game/islands/TestingManager.h"
 
 namespace stackfort {
 
@@ -18,6 +20,8 @@ void IslandComponents::Register() {
     registry.Register<AreaController>();
     registry.Register<Bridge>();
     registry.Register<BridgeMeshes>();
+    registry.Register<IslandPassChecher>();
+    registry.Register<TestingManager>();
 }
 
 }  // namespace stackfort

@@ -8,6 +8,7 @@
 #include "game/islands/Bridge.h"
 #include "game/islands/BridgeMeshes.h"
 #include "game/islands/EnvironmentController.h"
+#include "game/islands/IslandPassChecher.h"
 
 namespace stackfort::test {
 
@@ -91,7 +92,7 @@ IslandWorld::IslandWorld(const std::vector<IslandPlan>& plans) {
             for (const char* part : {"Leaf L", "Leaf R"}) {
                 AddChild(segment, part).GetTransform().SetLocalEulerAngles(kTurnedAway);
             }
-            AddChild(segment, "Checker");
+            AddChild(segment, "Checker").AddComponent<IslandPassChecher>();
         }
         engine::SceneObject& generator = AddChild(island, "Generator");
         generator.GetTransform().SetLocalPosition(plan.generator);

@@ -1,0 +1,7 @@
+#include "game/islands/CarriedBills.h"
+
+namespace stackfort {
+
+CarriedBills* CarriedBills::current = nullptr;
+
+}  // namespace stackfort
