@@ -25,6 +25,7 @@
 #include "game/ui/SceneLoadLayer.h"
 #include "game/ui/UIScaler.h"
 #include "game/ui/UpperPanel.h"
+#include "game/upgrades/UpgradePanel.h"
 
 namespace stackfort {
 
@@ -52,6 +53,7 @@ void GameStatics::Clear() {
     CharacterControl::instance = nullptr;
     InteractionPitch::current = nullptr;
     IslandUpgradeOffer::live = nullptr;
+    UpgradePanel::instance = nullptr;
 
     DataController::gameData = SaveGameData{};
     LevelManager::gameState = GameState::BeforeStart;
