@@ -27,6 +27,7 @@
 #include "game/ui/SceneLoadLayer.h"
 #include "game/ui/UIScaler.h"
 #include "game/ui/UpperPanel.h"
+#include "game/upgrades/UpgradePanel.h"
 
 namespace stackfort {
 
@@ -56,6 +57,7 @@ void GameStatics::Clear() {
     IslandUpgradeOffer::live = nullptr;
     TestingManager::instance = nullptr;
     CarriedBills::current = nullptr;
+    UpgradePanel::instance = nullptr;
 
     DataController::gameData = SaveGameData{};
     LevelManager::gameState = GameState::BeforeStart;

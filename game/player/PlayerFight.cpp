@@ -49,15 +49,24 @@ void PlayerFight::OnDestroy() {
 }
 
 void PlayerFight::OnStart() {
-    GetData();
     if (ModelCount() == 0) {
         engine::Log::Warning("PlayerFight on '" + Object().Path() +
                              "': the weapon holder has no sword models");
     }
+    TakeSavedLevel();
+    EventManager::SwordSetter.Raise(false);
+}
+
+void PlayerFight::TakeSavedLevel() {
+    GetData();
     ShowModel(level_, true);
     ApplyRadius();
     isMax_ = ModelCount() == 0 || static_cast<std::size_t>(level_) + 1 >= ModelCount();
-    EventManager::SwordSetter.Raise(false);
+}
+
+void PlayerFight::ReloadSword() {
+    ShowModel(level_, false);
+    TakeSavedLevel();
 }
 
 void PlayerFight::GetData() {

@@ -39,6 +39,9 @@ public:
 
     // One sword level up, shown and saved; nothing at the top level.
     void SetSword();
+    // Takes the sword level from the save record again (after the upgrade levels were reset)
+    // and shows that level's model and reach.
+    void ReloadSword();
     void GetData();
     void SaveData();
     void Attack();
@@ -62,6 +65,8 @@ private:
     std::size_t ModelCount() const;
     void ShowModel(int level, bool shown);
     void ApplyRadius();
+    // The saved level's model, reach and top-level flag.
+    void TakeSavedLevel();
     // The current target is near enough and not dead, so a newcomer does not take its place.
     bool KeepsTarget() const;
     engine::Transform& Character() const;
