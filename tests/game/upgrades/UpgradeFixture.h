@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Key.h"
 #include "engine/core/SceneObject.h"
 #include "game/player/Player.h"
 #include "game/upgrades/UpgradePanel.h"
