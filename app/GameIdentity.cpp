@@ -16,6 +16,10 @@ engine::AppIdentity GameIdentity() {
     identity.assetsVariable = "STACKFORT_ASSETS";
     identity.startServices = [](const engine::RunOptions& options) {
         engine::RemoteConfig::Instance().Configure(options.remoteConfig);
+        // The names RemoteConfigManager looks up; any other name in the file is a mistake.
+        engine::RemoteConfig::Instance().SetKnownNames(
+            {"islandUnlockType", "islandUnlockDependencyActive", "bridgeUnlockValue", "bridgeUnlockMul",
+             "levelSystemActive", "expBridgeUnlock", "expTowerUpgrade"});
         engine::Analytics::Instance().Configure(options.analytics);
     };
     // Every event of the run is in the file before the process goes on.

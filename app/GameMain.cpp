@@ -19,7 +19,7 @@ int GameMain::Run(int argc, char** argv, const std::function<void()>& registerEx
     identity.Apply();
     CLI::App app{"Stackfort: walk the islands, stack the bills, build the towers, hold the line.",
                  "stackfort"};
-    app.set_version_flag("--version", std::string(engine::Version::String()));
+    app.set_version_flag("--version", identity.name + " " + engine::Version::Described());
     engine::RunOptions options;
     engine::CommandLine::AddRunOptions(app, options);
     SaveCommands saveCommands;

@@ -14,10 +14,12 @@
 #include "game/islands/RemoteConfigManager.h"
 #include "game/islands/TestingManager.h"
 #include "game/player/FloatingJoystick.h"
+#include "game/player/InputPanel.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAnimationController.h"
 #include "game/player/PlayerCollideControl.h"
 #include "game/player/PlayerFight.h"
+#include "game/player/PlayerMovement.h"
 #include "game/player/PlayerParticle.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraController.h"
@@ -40,6 +42,9 @@ void GameStatics::Clear() {
     MoneyTransfer::instance = nullptr;
     Player::instance = nullptr;
     FloatingJoystick::instance = nullptr;
+    InputPanel::instance = nullptr;
+    InputPanel::pointerMoving = false;
+    PlayerMovement::instance = nullptr;
     PlayerAnimationController::instance = nullptr;
     PlayerCollideControl::instance = nullptr;
     PlayerFight::instance = nullptr;

@@ -13,6 +13,7 @@ struct State {
     bool pressed = false;
     bool released = false;
     Vec2 pointer{0.0f};
+    Vec2 stick{0.0f};
     Vec2 screen{1080.0f, 1920.0f};
 };
 State& S() {
@@ -75,6 +76,10 @@ void Input::PointerRelease(Vec2 position) {
     s.events.push_back({PointerAction::Release, position});
 }
 
+void Input::SetStick(Vec2 value) {
+    S().stick = glm::clamp(value, Vec2(-1.0f), Vec2(1.0f));
+}
+
 bool Input::GetKeyDown(Key key) {
     return S().downThisFrame.count(key) > 0;
 }
@@ -92,6 +97,9 @@ bool Input::PointerReleasedThisFrame() {
 }
 Vec2 Input::PointerPosition() {
     return S().pointer;
+}
+Vec2 Input::Stick() {
+    return S().stick;
 }
 const std::vector<PointerEvent>& Input::PointerEvents() {
     return S().events;

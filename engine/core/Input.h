@@ -15,9 +15,9 @@ struct PointerEvent {
     Vec2 position;
 };
 
-// Keyboard and pointer state of the current frame. The window backend and input scripts feed
-// it through the same calls, so a scripted run and a played one take the same path. The mouse
-// acts as one finger; touch screens feed their first finger.
+// Keyboard, pointer and controller-stick state of the current frame. The window backend and input scripts
+// feed it through the same calls, so a scripted run and a played one take the same path. The mouse acts as
+// one finger; touch screens feed their first finger.
 class Input {
 public:
     // Called once at the start of every frame, before the frame's events are fed.
@@ -29,6 +29,9 @@ public:
     static void PointerPress(Vec2 position);
     static void PointerDrag(Vec2 position);
     static void PointerRelease(Vec2 position);
+    // A game controller's left stick, each axis -1 to 1 with up positive; zero when none is
+    // plugged in. It keeps its value from frame to frame until the next change.
+    static void SetStick(Vec2 value);
 
     // True in the frame the key went down.
     static bool GetKeyDown(Key key);
@@ -37,6 +40,7 @@ public:
     static bool PointerPressedThisFrame();
     static bool PointerReleasedThisFrame();
     static Vec2 PointerPosition();
+    static Vec2 Stick();
     // Every pointer event of this frame in order, for the UI's event dispatch.
     static const std::vector<PointerEvent>& PointerEvents();
 

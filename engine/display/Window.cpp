@@ -94,6 +94,12 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
 }
 
 Window::~Window() {
+    for (SDL_GameController* controller : controllers_) {
+        SDL_GameControllerClose(controller);
+    }
+    if (controllersStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -111,7 +117,38 @@ void Window::RefreshSizes() {
     Input::SetScreenSize(Vec2(static_cast<float>(std::max(pw, 1)), static_cast<float>(std::max(ph, 1))));
 }
 
+void Window::StartControllers() {
+    controllersTried_ = true;
+    // Controllers already plugged in arrive as added events, like those plugged in later.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Info(SdlError("no game controller steering: cannot start SDL's game controllers"));
+        return;
+    }
+    controllersStarted_ = true;
+}
+
+void Window::OpenController(int deviceIndex) {
+    if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex)) {
+        controllers_.push_back(controller);
+        Log::Info(std::string("Game controller connected: ") + SDL_GameControllerName(controller));
+    }
+}
+
+void Window::CloseController(SDL_JoystickID id) {
+    std::erase_if(controllers_, [id](SDL_GameController* controller) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) != id) {
+            return false;
+        }
+        SDL_GameControllerClose(controller);
+        return true;
+    });
+}
+
 bool Window::PumpEvents() {
+    // After the first frame is drawn, so that a cold start does not wait for the device scan.
+    if (!controllersTried_ && framesSwapped_ > 0) {
+        StartControllers();
+    }
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -123,12 +160,19 @@ bool Window::PumpEvents() {
         if (outcome.toggleFullscreen) {
             ToggleFullscreen();
         }
+        if (outcome.controllerAdded) {
+            OpenController(*outcome.controllerAdded);
+        }
+        if (outcome.controllerRemoved) {
+            CloseController(*outcome.controllerRemoved);
+        }
     }
     return open;
 }
 
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
+    ++framesSwapped_;
 }
 
 Vec2 Window::DrawableSize() const {

@@ -1,9 +1,11 @@
 #pragma once
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/display/WindowEvents.h"
@@ -48,6 +50,14 @@ private:
     SDL_GLContext context_;
     WindowEvents events_;
     bool fullscreen_ = false;
+    // Game controllers, started after the first frame and opened as they are plugged in.
+    void StartControllers();
+    void OpenController(int deviceIndex);
+    void CloseController(SDL_JoystickID id);
+    std::vector<SDL_GameController*> controllers_;
+    bool controllersTried_ = false;
+    bool controllersStarted_ = false;
+    std::uint64_t framesSwapped_ = 0;
 };
 
 }  // namespace engine

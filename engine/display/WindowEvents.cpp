@@ -1,5 +1,8 @@
 #include "engine/display/WindowEvents.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Input.h"
 
 namespace engine {
@@ -82,10 +85,47 @@ WindowEvents::Outcome WindowEvents::Handle(const SDL_Event& event) {
                 Input::KeyUp(*key);
             }
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+            outcome.controllerAdded = event.cdevice.which;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            outcome.controllerRemoved = event.cdevice.which;
+            if (steeringController_ == event.cdevice.which) {
+                steeringController_.reset();
+                stick_ = Vec2(0.0f);
+                Input::SetStick(stick_);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                if (steeringController_ != event.caxis.which) {
+                    steeringController_ = event.caxis.which;
+                    stick_ = Vec2(0.0f);
+                }
+                // SDL's y grows downwards; the game's grows upwards.
+                if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                    stick_.x = StickAxis(event.caxis.value);
+                } else {
+                    stick_.y = -StickAxis(event.caxis.value);
+                }
+                Input::SetStick(stick_);
+            }
+            break;
         default:
             break;
     }
     return outcome;
+}
+
+float WindowEvents::StickAxis(Sint16 raw) {
+    constexpr float kDeadZone = 0.15f;
+    const float value = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+    if (std::abs(value) <= kDeadZone) {
+        return 0.0f;
+    }
+    // Rescaled so that input starts at 0 just past the dead zone.
+    return (value - std::copysign(kDeadZone, value)) / (1.0f - kDeadZone);
 }
 
 std::optional<Key> WindowEvents::KeyFromSdl(SDL_Keycode code) {

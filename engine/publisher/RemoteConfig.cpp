@@ -54,6 +54,7 @@ void RemoteConfig::Clear() {
     everRead_ = false;
     values_.clear();
     reported_.clear();
+    known_.clear();
 }
 
 void RemoteConfig::Configure(const std::filesystem::path& file) {
@@ -61,6 +62,11 @@ void RemoteConfig::Configure(const std::filesystem::path& file) {
     std::filesystem::path absolute = file.empty() ? file : std::filesystem::absolute(file, ec);
     std::lock_guard lock(mutex_);
     configured_ = ec ? file : absolute;
+}
+
+void RemoteConfig::SetKnownNames(std::set<std::string, std::less<>> names) {
+    std::lock_guard lock(mutex_);
+    known_ = std::move(names);
 }
 
 std::filesystem::path RemoteConfig::File() const {
@@ -111,6 +117,20 @@ void RemoteConfig::Refresh() {
         Log::Error("remote settings file " + file.string() + " " + problem);
     } else {
         Log::Info("read " + std::to_string(values_.size()) + " remote settings from " + file.string());
+    }
+    if (contents && !known_.empty()) {
+        std::vector<std::string> unknown;
+        for (const auto& [name, value] : values_) {
+            if (known_.count(name) == 0) {
+                unknown.push_back(Quoted(name));
+            }
+        }
+        if (!unknown.empty()) {
+            std::vector<std::string> known(known_.begin(), known_.end());
+            Log::Warning("remote settings file " + file.string() + ": unknown " +
+                         (unknown.size() == 1 ? "setting " : "settings ") + Listed(unknown) +
+                         ", ignored; the known ones are " + Listed(known));
+        }
     }
 }
 

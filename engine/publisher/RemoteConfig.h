@@ -42,6 +42,10 @@ public:
     void Configure(const std::filesystem::path& file);
     // Back to a new client's state: no file configured, nothing read, nothing reported.
     void Clear();
+    // The names the app reads. When set, a file that gives any other name gets one warning
+    // naming the file and the unknown names (a misspelt setting would otherwise go unnoticed).
+    // Empty: every name is taken without a word.
+    void SetKnownNames(std::set<std::string, std::less<>> names);
     // The file the next Refresh reads.
     std::filesystem::path File() const;
 
@@ -72,6 +76,7 @@ private:
     bool everRead_ = false;
     std::map<std::string, std::string, std::less<>> values_;
     mutable std::set<std::string, std::less<>> reported_;
+    std::set<std::string, std::less<>> known_;
 };
 
 }  // namespace engine

@@ -72,24 +72,32 @@ Expected<InputScript> InputScript::Parse(std::string_view text, const std::strin
         }
         e.time = j["t"].get<double>();
         int kinds = 0;
-        for (const char* name : {"press", "drag", "release", "key", "tap"}) {
+        for (const char* name : {"press", "drag", "release", "key", "keydown", "keyup", "stick", "tap"}) {
             kinds += j.contains(name) ? 1 : 0;
         }
         if (kinds != 1) {
             return Unexpected(where +
-                              "needs exactly one of \"press\", \"drag\", \"release\", \"key\", \"tap\"");
+                              "needs exactly one of \"press\", \"drag\", \"release\", \"key\", "
+                              "\"keydown\", \"keyup\", \"stick\", \"tap\"");
         }
-        if (j.contains("press") || j.contains("drag") || j.contains("release")) {
+        if (j.contains("stick")) {
+            e.kind = Kind::Stick;
+            if (!ReadPoint(j["stick"], e.position) || std::abs(e.position.x) > 1.0f ||
+                std::abs(e.position.y) > 1.0f) {
+                return Unexpected(where + "\"stick\" must be [x, y], each from -1 to 1");
+            }
+        } else if (j.contains("press") || j.contains("drag") || j.contains("release")) {
             const char* name = j.contains("press") ? "press" : j.contains("drag") ? "drag" : "release";
             e.kind = j.contains("press") ? Kind::Press : j.contains("drag") ? Kind::Drag : Kind::Release;
             if (!ReadPoint(j[name], e.position)) {
                 return Unexpected(where + "\"" + name + "\" must be [x, y] in screen pixels");
             }
-        } else if (j.contains("key")) {
-            e.kind = Kind::Key;
-            const auto key = j["key"].is_string() ? KeyFromName(j["key"].get<std::string>()) : std::nullopt;
+        } else if (j.contains("key") || j.contains("keydown") || j.contains("keyup")) {
+            const char* name = j.contains("key") ? "key" : j.contains("keydown") ? "keydown" : "keyup";
+            e.kind = j.contains("key") ? Kind::Key : j.contains("keydown") ? Kind::KeyDown : Kind::KeyUp;
+            const auto key = j[name].is_string() ? KeyFromName(j[name].get<std::string>()) : std::nullopt;
             if (!key) {
-                return Unexpected(where + "unknown key " + j["key"].dump());
+                return Unexpected(where + "unknown key " + j[name].dump());
             }
             e.key = *key;
         } else {
@@ -129,6 +137,15 @@ void InputScript::FeedUntil(double now) {
             case Kind::Key:
                 Input::KeyDown(e.key);
                 pendingKeyUps_.push_back(e.key);
+                break;
+            case Kind::KeyDown:
+                Input::KeyDown(e.key);
+                break;
+            case Kind::KeyUp:
+                Input::KeyUp(e.key);
+                break;
+            case Kind::Stick:
+                Input::SetStick(e.position);
                 break;
             case Kind::Tap: {
                 const auto centre = Resolver() ? Resolver()(e.path) : std::nullopt;

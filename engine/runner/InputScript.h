@@ -17,11 +17,13 @@ namespace engine {
 //   {"t": 0.5, "press": [540, 600]}   {"t": 0.6, "drag": [640, 600]}
 //   {"t": 1.5, "release": [640, 600]} {"t": 2.0, "key": "space"}
 //   {"t": 3.0, "tap": "Canvas/PreStart/Start"}   (press and release on a UI element's centre)
+//   {"t": 4.0, "keydown": "w"}  {"t": 5.0, "keyup": "w"}   (hold a key from one time to another)
+//   {"t": 6.0, "stick": [0.5, -1]}   (a game controller's left stick, up positive; [0, 0] lets go)
 // Blank lines and lines starting with '#' are skipped. A key event presses the key in the frame
 // of its time and lets it go in the next one. The same file drives a headless run and a window.
 class InputScript {
 public:
-    enum class Kind { Press, Drag, Release, Key, Tap };
+    enum class Kind { Press, Drag, Release, Key, KeyDown, KeyUp, Stick, Tap };
     struct Event {
         double time = 0.0;
         Kind kind = Kind::Press;

@@ -1,5 +1,7 @@
 #include "engine/runner/RunSession.h"
 
+#include <iostream>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Haptics.h"
 #include "engine/core/Application.h"
@@ -37,26 +39,40 @@ RunSession::~RunSession() {
     }
 }
 
-bool RunSession::SetUpServices(AudioMode audio, bool hapticsDevice) {
+int RunSession::BadValue(const std::string& text) const {
+    std::cerr << identity_.command << ": " << text << "\n";
+    // The same line in the log file, without a second one on the console.
+    const bool echoes = Log::Echoes();
+    Log::SetEcho(false);
+    Log::Error(text);
+    Log::SetEcho(echoes);
+    return 2;
+}
+
+std::optional<int> RunSession::SetUpServices(AudioMode audio, bool hapticsDevice) {
     identity_.Apply();
     if (!options_.dataDir.empty()) {
         DataDirectory::SetOverride(options_.dataDir);
     }
     const std::filesystem::path dataDir = DataDirectory::Path();
     if (const Status created = DataDirectory::Create(dataDir); !created) {
+        if (!options_.dataDir.empty()) {
+            return BadValue("--data-dir: " + created.GetError());
+        }
         Log::Error("Cannot use the data directory " + dataDir.string() + ": " + created.GetError());
-        return false;
+        return 1;
     }
     if (const Status opened = Log::OpenFile(dataDir / identity_.logFileName); !opened) {
         Log::Error(opened.GetError());
     }
+    Log::StartRun(identity_.name + " " + Version::Described());
     settings_ = std::make_unique<SettingsStore>(dataDir / "settings.json");
     SettingsStore::SetCurrent(settings_.get());
 
     if (options_.seed) {
         Random::Seed(*options_.seed);
     }
-    Log::Info(identity_.name + " " + std::string(Version::String()) + ", random seed " +
+    Log::Info(identity_.name + " " + Version::Described() + ", random seed " +
               std::to_string(Random::CurrentSeed()));
     if (!options_.assetsDir.empty()) {
         Resources::SetRoot(options_.assetsDir);
@@ -70,18 +86,17 @@ bool RunSession::SetUpServices(AudioMode audio, bool hapticsDevice) {
     Input::Reset();
     Input::SetScreenSize(
         Vec2(static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)));
-    return true;
+    return std::nullopt;
 }
 
 std::optional<int> RunSession::Start(AudioMode audio, bool hapticsDevice) {
-    if (!SetUpServices(audio, hapticsDevice)) {
-        return 1;
+    if (auto exitCode = SetUpServices(audio, hapticsDevice)) {
+        return exitCode;
     }
     if (!options_.inputScript.empty()) {
         Expected<InputScript> script = InputScript::Load(options_.inputScript);
         if (!script) {
-            Log::Error(script.GetError());
-            return 2;
+            return BadValue("--input-script: " + script.GetError());
         }
         script_ = std::move(*script);
     }
@@ -102,12 +117,15 @@ std::optional<int> RunSession::Start(AudioMode audio, bool hapticsDevice) {
     physics_ = std::make_unique<PhysicsWorld>(*world_, matrix);
     TweenManager::For(*world_);
     SceneManager& scenes = SceneManager::Of(*world_);
-    const bool loaded = options_.scene.empty() ? scenes.LoadScene(0) : scenes.LoadScene(options_.scene);
-    if (!loaded) {
-        Log::Error("No scene to run: " +
-                   (options_.scene.empty()
-                        ? std::string("the build order is empty or its first scene is broken")
-                        : "cannot load " + options_.scene));
+    if (!options_.scene.empty()) {
+        if (const auto file = Resources::FindFile(options_.scene, {".json"}); !file) {
+            return BadValue("--scene: " + file.GetError());
+        }
+        // A scene file that is there but broken: the loader's line names the file and the problem.
+        return scenes.LoadScene(options_.scene) ? std::nullopt : std::optional<int>(2);
+    }
+    if (!scenes.LoadScene(0)) {
+        Log::Error("No scene to run: the build order is empty or its first scene is broken");
         return 1;
     }
     return std::nullopt;

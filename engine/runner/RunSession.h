@@ -43,7 +43,12 @@ public:
     int Finish(int exitCode);
 
 private:
-    bool SetUpServices(AudioMode audio, bool hapticsDevice);
+    // Nothing when ready; otherwise the exit code, the problem reported.
+    std::optional<int> SetUpServices(AudioMode audio, bool hapticsDevice);
+    // A command-line value that turned out unusable once the run began (a data folder that
+    // cannot be made, a scene that does not exist): one line on standard error, as the
+    // command-line parser words its own, and in the log file when one is open. Returns 2.
+    int BadValue(const std::string& text) const;
 
     RunOptions options_;
     AppIdentity identity_;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -40,6 +42,37 @@ std::string FormatLine(LogLevel level, std::string_view text) {
     return line;
 }
 
+// The local time now, "2026-12-25 09:50:01.123" (or without the milliseconds).
+std::string LocalTime(bool milliseconds) {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    if (milliseconds) {
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+        length += static_cast<std::size_t>(
+            std::snprintf(text + length, sizeof text - length, ".%03d", static_cast<int>(ms)));
+    }
+    return std::string(text, length);
+}
+
+void WriteToFile(LogState& state, const std::string& line) {
+    const bool written =
+        std::fwrite(line.data(), 1, line.size(), state.file) == line.size() && std::fflush(state.file) == 0;
+    if (!written) {
+        // Stop writing to a broken file, but say so once where it can still be seen.
+        const std::string failure = FormatLine(
+            LogLevel::Error, "cannot write log file " + state.filePath.string() + ": " +
+                                 std::generic_category().message(errno) + "; file logging stopped");
+        std::fwrite(failure.data(), 1, failure.size(), stderr);
+        std::fclose(state.file);
+        state.file = nullptr;
+    }
+}
+
 const bool fileResets = ProcessState::AddReset(&Log::CloseFile);
 
 }  // namespace
@@ -64,17 +97,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
     if (state.file != nullptr) {
-        const bool written = std::fwrite(line.data(), 1, line.size(), state.file) == line.size() &&
-                             std::fflush(state.file) == 0;
-        if (!written) {
-            // Stop writing to a broken file, but say so once where it can still be seen.
-            const std::string failure = FormatLine(
-                LogLevel::Error, "cannot write log file " + state.filePath.string() + ": " +
-                                     std::generic_category().message(errno) + "; file logging stopped");
-            std::fwrite(failure.data(), 1, failure.size(), stderr);
-            std::fclose(state.file);
-            state.file = nullptr;
-        }
+        WriteToFile(state, LocalTime(true) + " " + line);
     }
     for (LogCapture* capture : state.captures) {
         capture->Record(level, text);
@@ -109,6 +132,14 @@ void Log::CloseFile() {
         state.file = nullptr;
     }
     state.filePath.clear();
+}
+
+void Log::StartRun(std::string_view title) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.file != nullptr) {
+        WriteToFile(state, "===== " + LocalTime(false) + " " + std::string(title) + " =====\n");
+    }
 }
 
 void Log::SetEcho(bool enabled) {

@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include <vector>
+
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
@@ -33,6 +35,26 @@ Handler* HandlerOn(SceneObject* object) {
         }
     }
     return nullptr;
+}
+
+// Every active handler of the kind on the object, in component order: two components on one
+// object (a stick and a drag panel) both hear the pointer. Collected first, since a handler
+// may add components.
+template <class Handler, class Call>
+void SendTo(SceneObject* object, Call call) {
+    if (object == nullptr || object->IsDestroyed() || !object->ActiveInHierarchy()) {
+        return;
+    }
+    std::vector<Handler*> handlers;
+    for (const auto& component : object->Components()) {
+        if (auto* handler = dynamic_cast<Handler*>(component.get());
+            handler != nullptr && component->IsActiveAndEnabled()) {
+            handlers.push_back(handler);
+        }
+    }
+    for (Handler* handler : handlers) {
+        call(*handler);
+    }
 }
 
 // The first object from `object` up its parents with an active handler of the kind.
@@ -170,9 +192,8 @@ void EventSystem::Press(Vec2 position) {
     eligibleForClick_ = pressed != nullptr;
     data_.pointerPress = pressed;
     data_.pointerDrag = drag;
-    if (auto* handler = HandlerOn<IPointerDownHandler>(pressed)) {
-        handler->OnPointerDown(data_);
-    }
+    SendTo<IPointerDownHandler>(pressed,
+                                [this](IPointerDownHandler& handler) { handler.OnPointerDown(data_); });
 }
 
 void EventSystem::Move(Vec2 position) {
@@ -190,24 +211,19 @@ void EventSystem::Move(Vec2 position) {
     }
     if (!data_.dragging && glm::length(position - data_.pressPosition) > dragThreshold) {
         data_.dragging = true;
-        if (auto* handler = HandlerOn<IBeginDragHandler>(drag)) {
-            handler->OnBeginDrag(data_);
-        }
+        SendTo<IBeginDragHandler>(drag, [this](IBeginDragHandler& handler) { handler.OnBeginDrag(data_); });
         // A drag taken by another object than the press's cancels the press.
         SceneObject* pressed = press_.Get();
         if (pressed != nullptr && pressed != drag) {
-            if (auto* handler = HandlerOn<IPointerUpHandler>(pressed)) {
-                handler->OnPointerUp(data_);
-            }
+            SendTo<IPointerUpHandler>(pressed,
+                                      [this](IPointerUpHandler& handler) { handler.OnPointerUp(data_); });
             press_ = WeakRef<SceneObject>();
             data_.pointerPress = nullptr;
             eligibleForClick_ = false;
         }
     }
     if (data_.dragging) {
-        if (auto* handler = HandlerOn<IDragHandler>(drag_.Get())) {
-            handler->OnDrag(data_);
-        }
+        SendTo<IDragHandler>(drag_.Get(), [this](IDragHandler& handler) { handler.OnDrag(data_); });
     }
 }
 
@@ -223,20 +239,15 @@ void EventSystem::Release(Vec2 position) {
     data_.pointerPress = press_.Get();
     data_.pointerDrag = drag_.Get();
     SceneObject* pressed = press_.Get();
-    if (auto* handler = HandlerOn<IPointerUpHandler>(pressed)) {
-        handler->OnPointerUp(data_);
-    }
+    SendTo<IPointerUpHandler>(pressed, [this](IPointerUpHandler& handler) { handler.OnPointerUp(data_); });
     const std::optional<Hit> hit = RaycastTop(position);
     SceneObject* clickOver = HandlerObject<IPointerClickHandler>(hit ? hit->object : nullptr);
     if (eligibleForClick_ && pressed != nullptr && clickOver == pressed) {
-        if (auto* handler = HandlerOn<IPointerClickHandler>(pressed)) {
-            handler->OnPointerClick(data_);
-        }
+        SendTo<IPointerClickHandler>(
+            pressed, [this](IPointerClickHandler& handler) { handler.OnPointerClick(data_); });
     }
     if (data_.dragging) {
-        if (auto* handler = HandlerOn<IEndDragHandler>(drag_.Get())) {
-            handler->OnEndDrag(data_);
-        }
+        SendTo<IEndDragHandler>(drag_.Get(), [this](IEndDragHandler& handler) { handler.OnEndDrag(data_); });
     }
     held_ = false;
     eligibleForClick_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "game/player/DesktopSteering.h"
 #include "game/player/PlayerAnimationController.h"
 
 namespace stackfort {
@@ -29,7 +30,31 @@ void FloatingJoystick::OnStart() {
     }
 }
 
+void FloatingJoystick::OnUpdate() {
+    if (pointerHeld_) {
+        return;  // the finger steers
+    }
+    const engine::Vec2 direction = DesktopSteering::Direction();
+    if (direction != engine::Vec2(0.0f)) {
+        desktopSteering_ = true;
+        // As every drag step does.
+        if (PlayerAnimationController::instance != nullptr) {
+            PlayerAnimationController::instance->SetAnimState(PlayerAnimStates::Run);
+        }
+        SetInput(direction);
+    } else if (desktopSteering_) {
+        desktopSteering_ = false;
+        // As a release does, the background being hidden already.
+        if (PlayerAnimationController::instance != nullptr) {
+            PlayerAnimationController::instance->SetAnimState(PlayerAnimStates::Idle);
+        }
+        ResetInput();
+    }
+}
+
 void FloatingJoystick::OnPointerDown(engine::PointerEventData& eventData) {
+    pointerHeld_ = true;
+    desktopSteering_ = false;
     if (Ready()) {
         // The camera is needed for the placement too, not only from the first drag step on.
         RefreshCamera();
@@ -40,6 +65,7 @@ void FloatingJoystick::OnPointerDown(engine::PointerEventData& eventData) {
 }
 
 void FloatingJoystick::OnPointerUp(engine::PointerEventData& eventData) {
+    pointerHeld_ = false;
     if (PlayerAnimationController::instance != nullptr) {
         PlayerAnimationController::instance->SetAnimState(PlayerAnimStates::Idle);
     }

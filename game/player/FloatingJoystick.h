@@ -5,6 +5,8 @@ namespace stackfort {
 
 // The game's stick: its background is hidden until the screen is pressed, jumps under the
 // finger on each press and hides again on release, which also sets the Idle animation state.
+// While no finger is on it, the keyboard or a game controller (DesktopSteering) sets its input
+// the same way, with the background left hidden.
 class FloatingJoystick : public Joystick {
 public:
     static constexpr const char* kTypeName = "FloatingJoystick";
@@ -13,14 +15,20 @@ public:
     static FloatingJoystick* instance;
 
     FloatingJoystick() = default;
-    FloatingJoystick(const FloatingJoystick& other) = default;
+    FloatingJoystick(const FloatingJoystick& other) : Joystick(other) {}
 
     void OnPointerDown(engine::PointerEventData& eventData) override;
     void OnPointerUp(engine::PointerEventData& eventData) override;
 
     void OnCreate() override;
     void OnStart() override;
+    void OnUpdate() override;
     void OnDestroy() override;
+
+private:
+    bool pointerHeld_ = false;
+    // Whether the keys or the controller set the input last frame, so that letting go stops.
+    bool desktopSteering_ = false;
 
     std::string_view TypeName() const override { return kTypeName; }
     std::unique_ptr<engine::Component> Clone() const override {

@@ -113,11 +113,21 @@ void Joystick::OnDrag(engine::PointerEventData& eventData) {
     const engine::Vec2 radius = background->Size() * 0.5f;
     const float scale = canvas_ != nullptr ? canvas_->ScaleFactor() : 1.0f;
     const engine::Vec2 offset = eventData.position - origin;
+    engine::Vec2 raw{0.0f};
     for (int axis = 0; axis < 2; ++axis) {
         // A background without size gives no input rather than an infinite one.
         const float span = radius[axis] * scale;
-        input_[axis] = span > 0.0f && std::isfinite(span) ? offset[axis] / span : 0.0f;
+        raw[axis] = span > 0.0f && std::isfinite(span) ? offset[axis] / span : 0.0f;
     }
+    SetInput(raw);
+}
+
+void Joystick::SetInput(engine::Vec2 raw) {
+    if (!Ready()) {
+        return;
+    }
+    input_ = raw;
+    const engine::Vec2 radius = background->Size() * 0.5f;
     if (axisOptions == stackfort::AxisOptions::Horizontal) {
         input_.y = 0.0f;
     } else if (axisOptions == stackfort::AxisOptions::Vertical) {

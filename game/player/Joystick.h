@@ -80,6 +80,9 @@ protected:
     // The canvas's camera when it renders in screen-space-camera mode, otherwise none.
     void RefreshCamera();
     void ResetInput();
+    // Takes an input as a drag step measures it: keeps the chosen axes, applies the dead zone,
+    // limits it to length 1 and moves the handle.
+    void SetInput(engine::Vec2 raw);
 
 private:
     float SnapFloat(float value, stackfort::AxisOptions snapAxis) const;

@@ -4,12 +4,15 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/player/AxisOptions.h"
 #include "game/player/FloatingJoystick.h"
+#include "game/player/InputPanel.h"
 #include "game/player/Joystick.h"
+#include "game/player/MovementEventAdder.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAnimStates.h"
 #include "game/player/PlayerAnimationController.h"
 #include "game/player/PlayerCollideControl.h"
 #include "game/player/PlayerFight.h"
+#include "game/player/PlayerMovement.h"
 #include "game/player/PlayerParticle.h"
 #include "game/player/Sword.h"
 
@@ -31,6 +34,9 @@ void PlayerComponents::Register() {
     registry.Register<PlayerFight>();
     registry.Register<PlayerParticle>();
     registry.Register<Sword>();
+    registry.Register<InputPanel>();
+    registry.Register<MovementEventAdder>();
+    registry.Register<PlayerMovement>();
 }
 
 }  // namespace stackfort

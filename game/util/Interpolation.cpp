@@ -38,4 +38,25 @@ engine::Vec3 Interpolation::Slerp(engine::Vec3 from, engine::Vec3 to, float t) {
     return direction * (fromLength + (toLength - fromLength) * t);
 }
 
+engine::Vec3 Interpolation::SmoothDamp(engine::Vec3 current, engine::Vec3 target, engine::Vec3& velocity,
+                                       float smoothTime, float deltaTime) {
+    if (!(deltaTime > 0.0f)) {
+        return current;
+    }
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    // A close fit of exp(-x) that stays stable for large steps.
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const engine::Vec3 change = current - target;
+    const engine::Vec3 temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    engine::Vec3 output = target + (change + temp) * decay;
+    if (glm::dot(target - current, output - target) > 0.0f) {
+        output = target;
+        velocity = engine::Vec3(0.0f);
+    }
+    return output;
+}
+
 }  // namespace stackfort

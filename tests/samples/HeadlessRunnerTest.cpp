@@ -121,7 +121,9 @@ TEST_P(CommandLineTest, BadValuesExitWith2) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, GetParam().exitCode) << err;
     if (code == 2) {
-        EXPECT_NE(err.find("--help"), std::string::npos);
+        // One line that names the program and then the problem.
+        EXPECT_EQ(err.rfind("stackfort: ", 0), 0u) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
     }
 }
 

@@ -43,8 +43,10 @@ TEST_P(SampleScenesTest, OpensInTheSamplesExecutableWithItsDemoComponents) {
 
 TEST_P(SampleScenesTest, TheGamesExecutableCannotOpenIt) {
     const auto run = Run(STACKFORT_EXECUTABLE);
-    EXPECT_EQ(WEXITSTATUS(run.status), 1) << run.text;
-    EXPECT_NE(run.text.find("cannot load " + GetParam().scene), std::string::npos) << run.text;
+    // A scene it does not have is a bad --scene value.
+    EXPECT_EQ(WEXITSTATUS(run.status), 2) << run.text;
+    EXPECT_NE(run.text.find("stackfort: --scene: no resource '" + GetParam().scene + "'"), std::string::npos)
+        << run.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleScenesTest,

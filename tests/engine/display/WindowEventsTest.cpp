@@ -39,6 +39,21 @@ SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
     return e;
 }
 
+SDL_Event ControllerAxis(SDL_JoystickID which, Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = which;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+SDL_Event ControllerDevice(Uint32 type, Sint32 which) {
+    SDL_Event e{};
+    e.type = type;
+    e.cdevice.which = which;
+    return e;
+}
+
 class WindowEventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -116,6 +131,45 @@ TEST_F(WindowEventsTest, KeyNamesMapOneToOne) {
         EXPECT_EQ(WindowEvents::KeyFromSdl(c.code), c.key) << c.code;
     }
     EXPECT_EQ(WindowEvents::KeyFromSdl(SDLK_LSHIFT), std::nullopt);
+}
+
+TEST_F(WindowEventsTest, TheLeftStickSteersWithUpPositiveAndADeadZone) {
+    struct Case {
+        Sint16 x;
+        Sint16 y;
+        Vec2 stick;
+    };
+    // SDL's y axis grows downwards; small values are drift.
+    for (const Case c :
+         {Case{32767, 0, {1.0f, 0.0f}}, Case{0, -32768, {0.0f, 1.0f}}, Case{-32768, 32767, {-1.0f, -1.0f}},
+          Case{3000, -3000, {0.0f, 0.0f}}, Case{0, 0, {0.0f, 0.0f}}}) {
+        events.Handle(ControllerAxis(3, SDL_CONTROLLER_AXIS_LEFTX, c.x));
+        events.Handle(ControllerAxis(3, SDL_CONTROLLER_AXIS_LEFTY, c.y));
+        EXPECT_NEAR(Input::Stick().x, c.stick.x, 1e-4f) << c.x << ", " << c.y;
+        EXPECT_NEAR(Input::Stick().y, c.stick.y, 1e-4f) << c.x << ", " << c.y;
+    }
+    // Half-way past the dead zone reads half.
+    events.Handle(ControllerAxis(3, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(32767 * 0.575f)));
+    EXPECT_NEAR(Input::Stick().x, 0.5f, 1e-3f);
+    // The right stick and the triggers do not steer.
+    events.Handle(ControllerAxis(3, SDL_CONTROLLER_AXIS_RIGHTX, 32767));
+    events.Handle(ControllerAxis(3, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767));
+    EXPECT_NEAR(Input::Stick().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(Input::Stick().x, 0.5f, 1e-3f);
+}
+
+TEST_F(WindowEventsTest, ControllersComeAndGoAndAnUnpluggedOneStopsSteering) {
+    EXPECT_EQ(events.Handle(ControllerDevice(SDL_CONTROLLERDEVICEADDED, 0)).controllerAdded, 0);
+    events.Handle(ControllerAxis(7, SDL_CONTROLLER_AXIS_LEFTX, 32767));
+    // Another controller's unplugging leaves the steering one alone.
+    EXPECT_EQ(events.Handle(ControllerDevice(SDL_CONTROLLERDEVICEREMOVED, 8)).controllerRemoved, 8);
+    EXPECT_EQ(Input::Stick(), Vec2(1.0f, 0.0f));
+    // The last one moved steers: its own values, not a mix with the first's.
+    events.Handle(ControllerAxis(8, SDL_CONTROLLER_AXIS_LEFTY, -32768));
+    EXPECT_EQ(Input::Stick(), Vec2(0.0f, 1.0f));
+    EXPECT_EQ(events.Handle(ControllerDevice(SDL_CONTROLLERDEVICEREMOVED, 8)).controllerRemoved, 8);
+    EXPECT_EQ(Input::Stick(), Vec2(0.0f))
+        << "a controller pulled out mid-push must not keep the character running";
 }
 
 TEST_F(WindowEventsTest, CloseAndResizeAreTheWindowsBusiness) {

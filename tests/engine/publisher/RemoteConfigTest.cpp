@@ -213,5 +213,28 @@ TEST_F(RemoteConfigTest, ConfigureMovesTheNextRefreshToAnotherFile) {
     EXPECT_EQ(config.GetString("islandUnlockType", "timebased"), "killbased");
 }
 
+// A misspelt name would otherwise leave its setting at the default without a word.
+TEST_F(RemoteConfigTest, UnknownNamesAreWarnedAboutOnceNamingTheFileAndTheNames) {
+    config.SetKnownNames({"levelSystemActive", "bridgeUnlockValue"});
+    Write(R"({"levelSystemActiv": "false", "bridgeUnlockValue": "3", "zoom": "2"})");
+    config.Refresh();
+    config.Refresh();
+
+    ASSERT_EQ(LinesAt(LogLevel::Warning), 1u);
+    const std::string& warning = log.Lines().back().text;
+    for (const std::string& part : {file.string(), std::string("\"levelSystemActiv\""),
+                                    std::string("\"zoom\""), std::string("levelSystemActive")}) {
+        EXPECT_NE(warning.find(part), std::string::npos) << part << " in: " << warning;
+    }
+    EXPECT_EQ(warning.find("\"bridgeUnlockValue\","), std::string::npos)
+        << "a known name is not listed as unknown";
+    // The known one is still read; the unknown ones change nothing.
+    EXPECT_FLOAT_EQ(config.GetFloat("bridgeUnlockValue", 2.0f), 3.0f);
+
+    Write(R"({"bridgeUnlockValue": "4"})");
+    config.Refresh();
+    EXPECT_EQ(LinesAt(LogLevel::Warning), 1u) << "a file of known names only gets no warning";
+}
+
 }  // namespace
 }  // namespace engine

@@ -67,8 +67,7 @@ TEST_F(AppIdentityTest, TheRunKeepsItsLogInTheProductsDataFolderAndStartsAndStop
     EXPECT_EQ(stopped, 1);
     Log::CloseFile();
     const std::string log = TextFile::Read(home.Path() / "islands" / "islands.log");
-    EXPECT_NE(log.find("Islands " + std::string(Version::String()) + ", random seed 9"), std::string::npos)
-        << log;
+    EXPECT_NE(log.find("Islands " + Version::Described() + ", random seed 9"), std::string::npos) << log;
 }
 
 TEST_F(AppIdentityTest, TheCollisionMatrixIsReadFromTheIdentitysPathOnly) {

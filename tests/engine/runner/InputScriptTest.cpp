@@ -35,7 +35,43 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"{\"t\": 1, \"press\": [1, 2], \"release\": [1, 2]}", "exactly one"},
                       BadLine{"{\"t\": 1, \"key\": \"hyperspace\"}", "unknown key"},
                       BadLine{"{\"t\": 1, \"tap\": \"\"}", "object path"},
-                      BadLine{"[1, 2]", "not a JSON object"}));
+                      BadLine{"[1, 2]", "not a JSON object"},
+                      BadLine{"{\"t\": 1, \"keydown\": \"warp\"}", "unknown key"},
+                      BadLine{"{\"t\": 1, \"keyup\": 3}", "unknown key"},
+                      BadLine{"{\"t\": 1, \"stick\": [1.5, 0]}", "from -1 to 1"},
+                      BadLine{"{\"t\": 1, \"stick\": [0]}", "from -1 to 1"},
+                      BadLine{"{\"t\": 1, \"keydown\": \"w\", \"stick\": [0, 1]}", "exactly one"}));
+
+// Held keys and the controller's stick stay as set until the script changes them, unlike a
+// "key" tap, which lets go in the next frame.
+TEST(InputScript, HoldsKeysAndTheStickUntilTheScriptChangesThem) {
+    auto script = InputScript::Parse(
+        "{\"t\": 0.1, \"keydown\": \"w\"}\n"
+        "{\"t\": 0.1, \"stick\": [0.5, -1]}\n"
+        "{\"t\": 0.4, \"keyup\": \"w\"}\n"
+        "{\"t\": 0.4, \"stick\": [0, 0]}\n",
+        "s");
+    ASSERT_TRUE(script) << script.GetError();
+    Input::Reset();
+    const struct {
+        double now;
+        bool held;
+        engine::Vec2 stick;
+    } frames[] = {{0.0, false, {0.0f, 0.0f}},
+                  {0.1, true, {0.5f, -1.0f}},
+                  {0.2, true, {0.5f, -1.0f}},
+                  {0.3, true, {0.5f, -1.0f}},
+                  {0.4, false, {0.0f, 0.0f}}};
+    for (const auto& frame : frames) {
+        Input::BeginFrame();
+        script->FeedUntil(frame.now);
+        EXPECT_EQ(Input::GetKey(engine::Key::W), frame.held) << "at " << frame.now;
+        EXPECT_EQ(Input::Stick(), frame.stick) << "at " << frame.now;
+    }
+    EXPECT_TRUE(script->Finished());
+    Input::Reset();
+    EXPECT_EQ(Input::Stick(), engine::Vec2(0.0f)) << "a reset lets the stick go";
+}
 
 TEST(InputScript, FeedsEventsInTimeOrderAndReleasesKeysNextFrame) {
     auto script = InputScript::Parse(

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -13,6 +14,28 @@
 
 namespace engine {
 namespace {
+
+// A file line without its leading "2026-12-25 09:50:42.079 " (a line without one is kept whole,
+// so that the comparison fails).
+std::string WithoutTime(const std::string& line) {
+    constexpr std::size_t kTimeLength = 24;
+    const auto digit = [&line](std::size_t i) {
+        return std::isdigit(static_cast<unsigned char>(line[i])) != 0;
+    };
+    const bool timed = line.size() > kTimeLength && digit(0) && digit(3) && line[4] == '-' &&
+                       line[7] == '-' && line[10] == ' ' && line[13] == ':' && line[16] == ':' &&
+                       line[19] == '.' && digit(22) && line[23] == ' ';
+    return timed ? line.substr(kTimeLength) : line;
+}
+
+std::string WithoutTimes(const std::string& text) {
+    std::string result;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        result += WithoutTime(line) + "\n";
+    }
+    return result;
+}
 
 TEST(LogTest, CaptureRecordsLevelAndTextOfEveryLine) {
     LogCapture capture;
@@ -54,11 +77,31 @@ TEST(LogTest, FileGetsTaggedLinesAppendedAndFlushedAtOnce) {
     Log::Warning("b");
     Log::Error("c");
     // Read before closing: each line must already be on disk.
-    EXPECT_EQ(TextFile::Read(file), "earlier run\n[info] a\n[warning] b\n[error] c\n");
+    EXPECT_EQ(WithoutTimes(TextFile::Read(file)), "earlier run\n[info] a\n[warning] b\n[error] c\n");
     Log::CloseFile();
 
     Log::Info("after close");
     EXPECT_EQ(TextFile::Read(file).find("after close"), std::string::npos);
+}
+
+TEST(LogTest, ARunStartsWithASeparatorInTheFileOnly) {
+    TempDirectory dir;
+    const auto file = dir.Path() / "game.log";
+    LogCapture capture;
+    Log::StartRun("before any file");  // nowhere to go: no file yet
+    ASSERT_TRUE(Log::OpenFile(file));
+    Log::StartRun("Game 1.0");
+    Log::Info("first");
+    Log::CloseFile();
+
+    const std::string text = TextFile::Read(file);
+    ASSERT_EQ(text.rfind("===== ", 0), 0u) << text;
+    const std::string separator = text.substr(0, text.find('\n'));
+    // "===== 2026-12-25 09:50:42 Game 1.0 ====="
+    EXPECT_EQ(separator.size(), std::string("===== 2026-12-25 09:50:42 Game 1.0 =====").size()) << separator;
+    EXPECT_NE(separator.find(" Game 1.0 ====="), std::string::npos) << separator;
+    EXPECT_EQ(WithoutTimes(text.substr(separator.size() + 1)), "[info] first\n");
+    ASSERT_EQ(capture.Lines().size(), 1u) << "the separator is not a message";
 }
 
 TEST(LogTest, FileThatCannotBeOpenedIsReportedByName) {
@@ -104,7 +147,7 @@ TEST(LogTest, ConcurrentWritersProduceWholeLines) {
     std::vector<std::string> written;
     std::istringstream lines(TextFile::Read(file));
     for (std::string line; std::getline(lines, line);) {
-        written.push_back(line);
+        written.push_back(WithoutTime(line));
     }
     std::sort(expected.begin(), expected.end());
     std::sort(written.begin(), written.end());
