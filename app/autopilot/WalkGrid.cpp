@@ -177,15 +177,49 @@ std::optional<engine::Vec3> WalkGrid::NearestWalkable(engine::Vec3 point, float 
 }
 
 bool WalkGrid::LineOpen(engine::Vec3 a, engine::Vec3 b) const {
-    const float length = std::hypot(b.x - a.x, b.z - a.z);
-    const int steps = std::max(1, static_cast<int>(std::ceil(length / (kCell * 0.5f))));
-    for (int i = 0; i <= steps; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(steps);
-        if (!Walkable(a + (b - a) * t)) {
+    // Every cell the segment passes through, corners included (a grid walk, not samples, so a
+    // straightened path never clips the corner of a closed cell).
+    int x = CellX(a.x);
+    int z = CellZ(a.z);
+    const int endX = CellX(b.x);
+    const int endZ = CellZ(b.z);
+    const float dx = b.x - a.x;
+    const float dz = b.z - a.z;
+    const int stepX = dx > 0 ? 1 : -1;
+    const int stepZ = dz > 0 ? 1 : -1;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float deltaX = dx != 0.0f ? kCell / std::abs(dx) : inf;
+    const float deltaZ = dz != 0.0f ? kCell / std::abs(dz) : inf;
+    const float edgeX = originX_ + static_cast<float>(x + (stepX > 0 ? 1 : 0)) * kCell;
+    const float edgeZ = originZ_ + static_cast<float>(z + (stepZ > 0 ? 1 : 0)) * kCell;
+    float nextX = dx != 0.0f ? (edgeX - a.x) / dx : inf;
+    float nextZ = dz != 0.0f ? (edgeZ - a.z) / dz : inf;
+    const int limit = std::abs(endX - x) + std::abs(endZ - z) + 2;
+    for (int step = 0; step <= limit; ++step) {
+        if (!Open(x, z)) {
             return false;
         }
+        if (x == endX && z == endZ) {
+            return true;
+        }
+        if (std::abs(nextX - nextZ) < 1e-6f) {
+            // Through a corner: both cells beside it must be open too.
+            if (!Open(x + stepX, z) || !Open(x, z + stepZ)) {
+                return false;
+            }
+            x += stepX;
+            z += stepZ;
+            nextX += deltaX;
+            nextZ += deltaZ;
+        } else if (nextX < nextZ) {
+            x += stepX;
+            nextX += deltaX;
+        } else {
+            z += stepZ;
+            nextZ += deltaZ;
+        }
     }
-    return true;
+    return Open(x, z);
 }
 
 std::vector<engine::Vec3> WalkGrid::Path(engine::Vec3 from, engine::Vec3 to) const {
