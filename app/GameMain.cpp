@@ -4,6 +4,8 @@
 
 #include "app/GameIdentity.h"
 #include "app/SaveCommands.h"
+#include "app/autopilot/AutopilotOption.h"
+#include "app/simulate/SimulateCommand.h"
 #include "engine/runner/CommandLine.h"
 #include "engine/runner/EngineComponents.h"
 #include "engine/runner/HeadlessRunner.h"
@@ -24,6 +26,10 @@ int GameMain::Run(int argc, char** argv, const std::function<void()>& registerEx
     engine::CommandLine::AddRunOptions(app, options);
     SaveCommands saveCommands;
     saveCommands.Add(app);
+    AutopilotOption autopilot;
+    autopilot.Add(app);
+    SimulateCommand simulate;
+    simulate.Add(app);
     if (auto exitCode = engine::CommandLine::Parse(app, argc, argv)) {
         return *exitCode;
     }
@@ -36,6 +42,10 @@ int GameMain::Run(int argc, char** argv, const std::function<void()>& registerEx
     if (auto exitCode = saveCommands.Run(options)) {
         return *exitCode;
     }
+    if (auto exitCode = simulate.Run(options)) {
+        return *exitCode;
+    }
+    autopilot.Attach(options);
     if (options.headless) {
         return engine::HeadlessRunner(options, identity).Run();
     }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Stackfort needs, when they are missing, for one of two profiles:
-#   tools/install-deps.sh play   the compiler, CMake and the libraries the game builds and runs with
+#   tools/install-deps.sh play   the compiler, CMake and the libraries the game builds and runs with,
+#                                and matplotlib for the plots of `stackfort simulate`
 #   tools/install-deps.sh test   (the default) also the test, benchmark and check tools
 # Idempotent: a machine that has them all installs nothing and says so.
 set -euo pipefail
@@ -10,6 +11,7 @@ play_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libepoxy-dev libimgui-dev libglm-dev libbullet-dev libopenal-dev
   nlohmann-json3-dev libcli11-dev libstb-dev libtweeny-dev fonts-dejavu-core libgl1-mesa-dri
+  python3-matplotlib
 )
 # GoogleTest and Google Benchmark, the virtual display for the window tests, Mono for the
 # save-file interop tests, clang-format and Python for the checks.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,9 @@ struct RunOptions {
     std::optional<double> atSeconds;
     std::optional<std::uint64_t> atFrame;
     bool benchRender = false;
+    // An input source of the app's (a bot, a replay) that feeds each frame after the input
+    // script's events, with the frame's time in seconds: the same path as a player's input.
+    std::function<void(double)> frameInput;
 };
 
 }  // namespace engine

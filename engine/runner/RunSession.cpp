@@ -139,6 +139,9 @@ void RunSession::FeedScript(double dt) {
     if (script_) {
         script_->FeedUntil(world_->GetClock().TimeSinceStart() + dt);
     }
+    if (options_.frameInput) {
+        options_.frameInput(dt);
+    }
 }
 
 std::optional<int> RunSession::Step(double dt) {

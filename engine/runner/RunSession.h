@@ -33,7 +33,8 @@ public:
     World& GetWorld() { return *world_; }
     const RunOptions& Options() const { return options_; }
 
-    // Input::BeginFrame and the script's events due by the end of a frame of `dt` seconds.
+    // Input::BeginFrame and the script's events due by the end of a frame of `dt` seconds, then
+    // the options' frame input.
     // Window events go between the two calls of a frame: BeginFrame, events, FeedScript.
     void BeginFrame();
     void FeedScript(double dt);

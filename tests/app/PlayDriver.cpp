@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/GameIdentity.h"
-#include "engine/camera/Camera.h"
+#include "app/autopilot/JoystickSteering.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -35,11 +35,6 @@ namespace stackfort::test {
 namespace {
 
 constexpr const char* kStartButton = "Canvas/PreStart/Panel/StartButton";
-// Where the thumb goes down: the middle of the lower third, clear of the HUD at the top.
-constexpr engine::Vec2 kPressShare{0.5f, 0.3f};
-// How far the thumb drags from the press: past the stick's rim (150 px at the reference size),
-// so the push is always a full one.
-constexpr float kDragReach = 250.0f;
 
 std::string Describe(engine::Vec3 v) {
     std::ostringstream out;
@@ -209,24 +204,6 @@ void PlayDriver::StandFor(double seconds) {
     return ::testing::AssertionSuccess();
 }
 
-std::optional<engine::Vec2> PlayDriver::ScreenDirection(engine::Vec3 from, engine::Vec3 to) {
-    const engine::Camera* camera = engine::Camera::Main();
-    engine::Vec3 ground = to - from;
-    ground.y = 0.0f;
-    if (camera == nullptr || glm::length(ground) <= 0.0f) {
-        return std::nullopt;
-    }
-    // The way to the target as it shows on screen, measured a step from the character, so a
-    // target off the screen (or behind the camera) still gives the direction a player would drag.
-    const engine::Vec3 here = camera->WorldToScreenPoint(from);
-    const engine::Vec3 ahead = camera->WorldToScreenPoint(from + glm::normalize(ground));
-    const engine::Vec2 onScreen{ahead.x - here.x, ahead.y - here.y};
-    if (here.z <= 0.0f || ahead.z <= 0.0f || glm::length(onScreen) <= 0.0f) {
-        return std::nullopt;
-    }
-    return glm::normalize(onScreen);
-}
-
 std::string PlayDriver::JoystickProblem(engine::Vec2 screen) {
     const FloatingJoystick* stick = FloatingJoystick::instance;
     if (stick != nullptr && stick->background != nullptr && stick->background->Object().ActiveInHierarchy()) {
@@ -247,7 +224,7 @@ std::string PlayDriver::JoystickProblem(engine::Vec2 screen) {
     }
     const engine::Vec3 from = PlayerPosition();
     const double start = time_;
-    const engine::Vec2 press = engine::Input::ScreenSize() * kPressShare;
+    const engine::Vec2 press = JoystickSteering::PressPoint();
     // Let go a little inside the tolerance: the character still moves in the frame of the release.
     const float aim = walk.tolerance * 0.5f;
     bool pressChecked = false;
@@ -272,7 +249,7 @@ std::string PlayDriver::JoystickProblem(engine::Vec2 screen) {
                    << " in " << walk.timeLimit << " s: it stands at " << Describe(at) << ", " << distance
                    << " away (game state " << static_cast<int>(LevelManager::gameState) << ")";
         }
-        const auto direction = ScreenDirection(at, target);
+        const auto direction = JoystickSteering::ScreenDirection(at, target);
         if (!direction) {
             Release();
             return ::testing::AssertionFailure() << "walk to " << Describe(target)
@@ -282,7 +259,7 @@ std::string PlayDriver::JoystickProblem(engine::Vec2 screen) {
             Press(press);
             pressChecked = false;
         } else {
-            DragTo(press + *direction * kDragReach);
+            DragTo(JoystickSteering::DragPoint(*direction));
         }
         if (!Frame()) {
             return ::testing::AssertionFailure() << "the game ended during the walk to " << Describe(target);

@@ -117,8 +117,6 @@ private:
     void Press(engine::Vec2 screen);
     void DragTo(engine::Vec2 screen);
     void Release();
-    // The screen direction in which the joystick sends the character from `from` towards `to`.
-    std::optional<engine::Vec2> ScreenDirection(engine::Vec3 from, engine::Vec3 to);
     std::string JoystickProblem(engine::Vec2 screen);
 
     std::filesystem::path dataDir_;

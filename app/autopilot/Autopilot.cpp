@@ -1,0 +1,397 @@
+#include "app/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/autopilot/JoystickSteering.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
+#include "game/core/GameState.h"
+#include "game/core/LevelManager.h"
+
+namespace stackfort {
+
+namespace {
+
+constexpr const char* kStartButton = "Canvas/PreStart/Panel/StartButton";
+constexpr double kDecisionPeriod = 0.25;
+// Enemies nearer than this are met with the sword; the sword swings on its own once in reach.
+constexpr float kFightReach = 5.0f;
+// Dropped bills this near are worth the detour.
+constexpr float kDropReach = 6.0f;
+constexpr float kArrived = 0.3f;
+// Where in a trigger it stands: this far inside its edges.
+constexpr float kTriggerInset = 0.25f;
+// A pay point whose price does not move for this long while it stands there with money took
+// nothing (closed, or not payable yet); it is tried again later.
+constexpr double kRefusalWait = 4.0;
+constexpr double kRefusalPause = 60.0;
+// A generator that hands over nothing for this long while it carries some: go and pay that.
+constexpr double kCollectPatience = 8.0;
+// A walk that gets less than this far in a second is stuck against something.
+constexpr float kHeadway = 0.3f;
+constexpr int kStallsBeforeGivingUp = 4;
+// Prices within this share of the cheapest count as equally cheap; the seed picks among them.
+constexpr float kPriceTie = 0.15f;
+
+float Ground(engine::Vec3 a, engine::Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+WalkGrid::Box Inset(WalkGrid::Box box) {
+    for (int axis : {0, 2}) {
+        const float room = std::min(kTriggerInset, (box.max[axis] - box.min[axis]) * 0.25f);
+        box.min[axis] += room;
+        box.max[axis] -= room;
+    }
+    return box;
+}
+
+engine::Vec3 Centre(const WalkGrid::Box& box) {
+    return (box.min + box.max) * 0.5f;
+}
+
+}  // namespace
+
+Autopilot::Autopilot(std::uint64_t seed) : random_(seed) {}
+
+const PlayView::PayPoint* Autopilot::Target() const {
+    if (target_ < 0 || static_cast<std::size_t>(target_) >= view_.PayPoints().size()) {
+        return nullptr;
+    }
+    return &view_.PayPoints()[static_cast<std::size_t>(target_)];
+}
+
+void Autopilot::Frame(engine::World& world, double dt) {
+    time_ += dt;
+    playing_ = view_.Refresh(world) && LevelManager::gameState == GameState::Normal;
+    if (view_.NewScene()) {
+        goal_ = Goal::Wait;
+        target_ = -1;
+        path_.clear();
+        refusedUntil_.clear();
+        gridSignature_ = GridSignature();
+    }
+    if (LevelManager::gameState == GameState::BeforeStart) {
+        TapStart(world);
+        return;
+    }
+    if (!playing_) {
+        // A camera move or a tutorial step holds the character: let go until it is over.
+        Release();
+        nextDecision_ = time_;
+        return;
+    }
+    if (time_ >= nextDecision_) {
+        nextDecision_ = time_ + kDecisionPeriod;
+        Decide(world);
+    }
+    Steer();
+}
+
+void Autopilot::TapStart(engine::World& world) {
+    Release();
+    if (time_ < nextStartTap_) {
+        return;
+    }
+    const engine::SceneObject* button = world.Find(kStartButton);
+    if (button == nullptr || !button->ActiveInHierarchy()) {
+        return;
+    }
+    if (const auto centre = engine::EventSystem::For(world).TapPoint(kStartButton)) {
+        engine::Input::PointerPress(*centre);
+        engine::Input::PointerRelease(*centre);
+        nextStartTap_ = time_ + 1.0;
+    }
+}
+
+std::uint64_t Autopilot::GridSignature() const {
+    std::uint64_t signature = 1469598103934665603ull;
+    for (const PlayView::PayPoint& point : view_.PayPoints()) {
+        signature = (signature ^ static_cast<std::uint64_t>(point.level * 2 + (point.broken ? 1 : 0) +
+                                                            (point.alive ? 4 : 0))) *
+                    1099511628211ull;
+    }
+    return signature;
+}
+
+void Autopilot::Decide(engine::World& world) {
+    // Towers built, bridges opened and generators broken change what stands in the way.
+    if (const std::uint64_t signature = GridSignature(); signature != gridSignature_) {
+        gridSignature_ = signature;
+        view_.RebuildGrid(world);
+        if (!path_.empty()) {
+            PlanPath(standAt_);
+        }
+    }
+    const engine::Vec3 me = view_.Player();
+    // Enemies in reach first: they walk to the generator and break it.
+    const PlayView::Foe* nearest = nullptr;
+    for (const PlayView::Foe& foe : view_.Foes()) {
+        if (Ground(foe.position, me) < kFightReach &&
+            (nearest == nullptr || Ground(foe.position, me) < Ground(nearest->position, me))) {
+            nearest = &foe;
+        }
+    }
+    if (nearest != nullptr) {
+        if (const auto spot = view_.Grid().NearestWalkable(nearest->position, 1.5f)) {
+            // Right up to it: the sword reaches little more than half a unit.
+            GoTo(Goal::Fight, view_.Grid().Walkable(nearest->position) ? nearest->position : *spot);
+            return;
+        }
+    }
+    if (goal_ == Goal::Fight || (goal_ == Goal::Pickup && path_.empty())) {
+        goal_ = Goal::Wait;
+    }
+    if (goal_ == Goal::Pickup) {
+        return;
+    }
+    // Bills on the ground close by are picked up on the way.
+    if (view_.Carried() < view_.Capacity() && GoForADrop(kDropReach)) {
+        return;
+    }
+
+    const std::optional<int> cheapest = CheapestUseful();
+    const int carried = view_.Carried();
+    const int want =
+        cheapest ? std::min(view_.Capacity(), view_.PayPoints()[*cheapest].price) : view_.Capacity();
+
+    // Standing at a pay point: stay while it takes money, leave when done or refused.
+    if (goal_ == Goal::Pay && atTarget_ && Target() != nullptr) {
+        const PlayView::PayPoint& point = *Target();
+        if (point.price != standingPrice_ || carried != standingCarried_) {
+            standingPrice_ = point.price;
+            standingCarried_ = carried;
+            lastChange_ = time_;
+        }
+        const bool done = carried == 0 || point.price <= 0 || !point.useful;
+        if (!done && time_ - lastChange_ < kRefusalWait) {
+            return;
+        }
+        if (!done) {
+            refusedUntil_[target_] = time_ + kRefusalPause;
+            refusals_[point.path] += 1;
+        }
+        goal_ = Goal::Wait;
+    }
+    if (goal_ == Goal::Collect && atTarget_ && Target() != nullptr) {
+        if (carried != standingCarried_) {
+            standingCarried_ = carried;
+            lastChange_ = time_;
+        }
+        const bool full = carried >= view_.Capacity() || (cheapest && carried >= want);
+        const bool dry = carried > 0 && time_ - lastChange_ > kCollectPatience;
+        if (!full && !dry && !Target()->broken) {
+            return;
+        }
+        goal_ = Goal::Wait;
+    }
+
+    // A broken generator needs its repair before it produces again; otherwise fill up, then pay.
+    if (cheapest && (carried >= want || view_.PayPoints()[*cheapest].kind == PlayView::Kind::Generator) &&
+        carried > 0) {
+        if (goal_ != Goal::Pay || target_ != *cheapest) {
+            ChooseTarget(*cheapest, Goal::Pay);
+        }
+        return;
+    }
+    if (goal_ == Goal::Collect && Target() != nullptr && !Target()->broken) {
+        return;
+    }
+    if (const auto generator = GeneratorToCollectAt()) {
+        ChooseTarget(*generator, Goal::Collect);
+    } else if (GoForADrop(1000.0f)) {
+        // Every generator it can reach is broken: dropped bills are the only money left.
+    } else if (cheapest && carried > 0) {
+        ChooseTarget(*cheapest, Goal::Pay);
+    }
+}
+
+void Autopilot::GoTo(Goal goal, engine::Vec3 spot) {
+    goal_ = goal;
+    target_ = -1;
+    atTarget_ = false;
+    standAt_ = spot;
+    PlanPath(standAt_);
+}
+
+bool Autopilot::GoForADrop(float reach) {
+    const engine::Vec3 me = view_.Player();
+    std::optional<engine::Vec3> best;
+    for (const engine::Vec3& drop : view_.Drops()) {
+        const int island = view_.IslandAt(drop);
+        if (island < 0 || !view_.IslandOpen(island) || Ground(drop, me) > reach ||
+            (best && Ground(drop, me) >= Ground(*best, me))) {
+            continue;
+        }
+        if (const auto spot = view_.Grid().NearestWalkable(drop, 1.0f)) {
+            best = *spot;
+        }
+    }
+    if (!best) {
+        return false;
+    }
+    GoTo(Goal::Pickup, *best);
+    return !path_.empty();
+}
+
+std::optional<int> Autopilot::CheapestUseful() {
+    const auto& points = view_.PayPoints();
+    std::vector<int> open;
+    int lowest = 0;
+    bool repair = false;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const PlayView::PayPoint& point = points[i];
+        const auto refused = refusedUntil_.find(static_cast<int>(i));
+        if (!point.alive || !point.useful || point.price <= 0 ||
+            (refused != refusedUntil_.end() && refused->second > time_)) {
+            continue;
+        }
+        const bool isRepair = point.kind == PlayView::Kind::Generator;
+        // Repairs come first whatever they cost.
+        if (isRepair && !repair) {
+            open.clear();
+            repair = true;
+        } else if (repair && !isRepair) {
+            continue;
+        }
+        open.push_back(static_cast<int>(i));
+        if (open.size() == 1 || point.price < lowest) {
+            lowest = point.price;
+        }
+    }
+    std::vector<int> ties;
+    for (int i : open) {
+        if (static_cast<float>(points[i].price) <= static_cast<float>(lowest) * (1.0f + kPriceTie)) {
+            ties.push_back(i);
+        }
+    }
+    if (ties.empty()) {
+        return std::nullopt;
+    }
+    // Keep the current choice while it stays among the cheapest, so the bot does not dither.
+    if (std::find(ties.begin(), ties.end(), target_) != ties.end() && goal_ == Goal::Pay) {
+        return target_;
+    }
+    return ties[std::uniform_int_distribution<std::size_t>(0, ties.size() - 1)(random_)];
+}
+
+std::optional<int> Autopilot::GeneratorToCollectAt() {
+    const auto& points = view_.PayPoints();
+    std::optional<int> best;
+    float bestScore = 0.0f;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const PlayView::PayPoint& point = points[i];
+        if (point.kind != PlayView::Kind::Generator || !point.alive || point.broken ||
+            !view_.IslandOpen(point.island)) {
+            continue;
+        }
+        // Bills waiting count most; a short walk breaks ties.
+        const float score =
+            static_cast<float>(point.pile) * 10.0f - Ground(Centre(point.trigger), view_.Player());
+        if (!best || score > bestScore) {
+            best = static_cast<int>(i);
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+void Autopilot::ChooseTarget(int pointIndex, Goal goal) {
+    const PlayView::PayPoint& point = view_.PayPoints()[static_cast<std::size_t>(pointIndex)];
+    const WalkGrid::Box inside = Inset(point.trigger);
+    const auto spot = view_.Grid().NearestWalkable(Centre(point.trigger), 3.0f, &inside);
+    goal_ = goal;
+    target_ = pointIndex;
+    atTarget_ = false;
+    standingPrice_ = -1;
+    standingCarried_ = -1;
+    standingSince_ = time_;
+    lastChange_ = time_;
+    stalls_ = 0;
+    if (!spot || !PlanPath(*spot)) {
+        refusedUntil_[pointIndex] = time_ + kRefusalPause;
+        goal_ = Goal::Wait;
+        target_ = -1;
+        path_.clear();
+        return;
+    }
+    standAt_ = *spot;
+}
+
+bool Autopilot::PlanPath(engine::Vec3 to) {
+    walkCheckFrom_ = view_.Player();
+    walkCheckAt_ = time_;
+    path_ = view_.Grid().Path(view_.Player(), to);
+    if (path_.empty()) {
+        // Off the grid's cells (pressed against a wall): head straight for the nearest open one.
+        if (const auto back = view_.Grid().NearestWalkable(view_.Player(), 2.0f)) {
+            path_ = view_.Grid().Path(*back, to);
+            if (!path_.empty()) {
+                path_.insert(path_.begin(), *back);
+            }
+        }
+    }
+    return !path_.empty();
+}
+
+void Autopilot::Steer() {
+    const engine::Vec3 me = view_.Player();
+    while (!path_.empty() && Ground(me, path_.front()) < kArrived) {
+        path_.erase(path_.begin());
+    }
+    if (path_.empty()) {
+        Release();
+        atTarget_ = goal_ != Goal::Wait && Ground(me, standAt_) < kArrived * 2.0f;
+        return;
+    }
+    atTarget_ = false;
+    if (time_ - walkCheckAt_ >= 1.0) {
+        if (Ground(me, walkCheckFrom_) < kHeadway && held_) {
+            stalls_ += 1;
+            if (stalls_ >= kStallsBeforeGivingUp && target_ >= 0) {
+                refusedUntil_[target_] = time_ + kRefusalPause;
+                goal_ = Goal::Wait;
+                target_ = -1;
+                path_.clear();
+                Release();
+                return;
+            }
+            PlanPath(standAt_);
+        }
+        walkCheckFrom_ = me;
+        walkCheckAt_ = time_;
+    }
+    if (path_.empty()) {
+        Release();
+        return;
+    }
+    const auto direction = JoystickSteering::ScreenDirection(me, path_.front());
+    if (!direction) {
+        Release();
+        return;
+    }
+    if (!held_) {
+        Press();
+    } else {
+        pointer_ = JoystickSteering::DragPoint(*direction);
+        engine::Input::PointerDrag(pointer_);
+    }
+}
+
+void Autopilot::Press() {
+    pointer_ = JoystickSteering::PressPoint();
+    engine::Input::PointerPress(pointer_);
+    held_ = true;
+}
+
+void Autopilot::Release() {
+    if (held_) {
+        engine::Input::PointerRelease(pointer_);
+        held_ = false;
+    }
+}
+
+}  // namespace stackfort

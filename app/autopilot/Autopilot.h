@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/autopilot/PlayView.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class World;
+}
+
+namespace stackfort {
+
+// A bot that plays the game through the player's own input: taps on UI buttons, and presses and
+// drags under the floating joystick. It reads the world to decide (PlayView) and never changes
+// it. It collects at a generator while it carries little, pays the cheapest useful price it can
+// walk to (a tower level, a repair, the next bridge, a station), repairs a broken generator
+// first, fights the enemies that come near, and so crosses to every island as its bridge opens.
+// Its choices among near-equal prices are drawn from its own seeded random source, so one seed
+// replays one run.
+class Autopilot {
+public:
+    enum class Goal { Wait, Collect, Pay, Fight, Pickup };
+
+    explicit Autopilot(std::uint64_t seed);
+
+    // The input of one frame of `dt` seconds, before the world steps.
+    void Frame(engine::World& world, double dt);
+
+    const PlayView& View() const { return view_; }
+    bool Playing() const { return playing_; }
+    Goal CurrentGoal() const { return goal_; }
+    // The pay point it walks to or stands at (Collect and Pay), or null.
+    const PlayView::PayPoint* Target() const;
+    // Whether the character stands at its target.
+    bool AtTarget() const { return atTarget_; }
+    // How often each pay point (by object path) took no money while it stood there with some.
+    const std::map<std::string, int>& Refusals() const { return refusals_; }
+
+private:
+    void Decide(engine::World& world);
+    void Steer();
+    void TapStart(engine::World& world);
+    void ChooseTarget(int pointIndex, Goal goal);
+    std::optional<int> CheapestUseful();
+    std::optional<int> GeneratorToCollectAt();
+    bool GoForADrop(float reach);
+    void GoTo(Goal goal, engine::Vec3 spot);
+    bool PlanPath(engine::Vec3 to);
+    void Press();
+    void Release();
+    std::uint64_t GridSignature() const;
+
+    PlayView view_;
+    std::mt19937_64 random_;
+    double time_ = 0.0;
+    double nextDecision_ = 0.0;
+    double nextStartTap_ = 0.0;
+    bool playing_ = false;
+    Goal goal_ = Goal::Wait;
+    int target_ = -1;
+    engine::Vec3 standAt_{0.0f};
+    bool atTarget_ = false;
+    std::vector<engine::Vec3> path_;
+    std::uint64_t gridSignature_ = 0;
+    // Pay points that took no money when it stood there, with the time it tries them again.
+    std::map<int, double> refusedUntil_;
+    std::map<std::string, int> refusals_;
+    // While it stands at a pay point: its price and when that last moved.
+    int standingPrice_ = -1;
+    int standingCarried_ = -1;
+    double standingSince_ = 0.0;
+    double lastChange_ = 0.0;
+    // For noticing a walk that makes no headway.
+    engine::Vec3 walkCheckFrom_{0.0f};
+    double walkCheckAt_ = 0.0;
+    int stalls_ = 0;
+    bool held_ = false;
+    engine::Vec2 pointer_{0.0f};
+};
+
+}  // namespace stackfort

@@ -1,0 +1,30 @@
+#include "app/autopilot/JoystickSteering.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Input.h"
+
+namespace stackfort {
+
+engine::Vec2 JoystickSteering::PressPoint() {
+    return engine::Input::ScreenSize() * kPressShare;
+}
+
+std::optional<engine::Vec2> JoystickSteering::ScreenDirection(engine::Vec3 from, engine::Vec3 to) {
+    const engine::Camera* camera = engine::Camera::Main();
+    engine::Vec3 ground = to - from;
+    ground.y = 0.0f;
+    if (camera == nullptr || glm::length(ground) <= 0.0f) {
+        return std::nullopt;
+    }
+    // The way to the target as it shows on screen, measured a step from the character, so a
+    // target off the screen (or behind the camera) still gives the direction a player would drag.
+    const engine::Vec3 here = camera->WorldToScreenPoint(from);
+    const engine::Vec3 ahead = camera->WorldToScreenPoint(from + glm::normalize(ground));
+    const engine::Vec2 onScreen{ahead.x - here.x, ahead.y - here.y};
+    if (here.z <= 0.0f || ahead.z <= 0.0f || glm::length(onScreen) <= 0.0f) {
+        return std::nullopt;
+    }
+    return glm::normalize(onScreen);
+}
+
+}  // namespace stackfort

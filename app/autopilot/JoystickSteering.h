@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+
+#include "engine/core/Math.h"
+
+namespace stackfort {
+
+// How a thumb steers the floating joystick: where it goes down, and where it drags to send the
+// character from one point on the ground towards another as the main camera shows them. The play
+// tests and the autopilot steer through this one piece, so both drive the game as a player does.
+class JoystickSteering {
+public:
+    // The middle of the lower third, clear of the HUD at the top.
+    static constexpr engine::Vec2 kPressShare{0.5f, 0.3f};
+    // Past the stick's rim (150 px at the reference size), so the push is always a full one.
+    static constexpr float kDragReach = 250.0f;
+
+    static engine::Vec2 PressPoint();
+    // The screen direction (unit length) from `from` towards `to`; nothing without a camera, or
+    // when the two are at the same place on the ground.
+    static std::optional<engine::Vec2> ScreenDirection(engine::Vec3 from, engine::Vec3 to);
+    static engine::Vec2 DragPoint(engine::Vec2 direction) { return PressPoint() + direction * kDragReach; }
+};
+
+}  // namespace stackfort

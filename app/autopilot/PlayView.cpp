@@ -1,0 +1,197 @@
+#include "app/autopilot/PlayView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "game/core/DataController.h"
+#include "game/core/LevelManager.h"
+#include "game/defence/Enemy.h"
+#include "game/defence/EnemySpawner.h"
+#include "game/defence/Turret.h"
+#include "game/economy/MoneySpawner.h"
+#include "game/economy/MoneyTransfer.h"
+#include "game/islands/AreaController.h"
+#include "game/islands/Bridge.h"
+#include "game/islands/EnvironmentController.h"
+#include "game/islands/RemoteConfigManager.h"
+#include "game/player/Player.h"
+
+namespace stackfort {
+
+namespace {
+
+constexpr const char* kPayTag = "Interactable";
+// Half an island's length along the chain, with the shore.
+constexpr float kIslandReach = 13.5f;
+
+const AreaController* IslandOf(const engine::SceneObject& object) {
+    for (const engine::SceneObject* at = &object; at != nullptr; at = at->ParentObject()) {
+        if (const auto* area = at->GetComponent<AreaController>()) {
+            return area;
+        }
+    }
+    return nullptr;
+}
+
+bool BridgeMayTakeMoney() {
+    const RemoteConfigManager* remote = RemoteConfigManager::instance;
+    return remote == nullptr || !remote->islandUnlockDependencyActive ||
+           DataController::gameData.bridgeAffordable;
+}
+
+}  // namespace
+
+bool PlayView::Refresh(engine::World& world) {
+    newScene_ = false;
+    if (EnvironmentController::instance == nullptr || Player::instance == nullptr ||
+        MoneyTransfer::instance == nullptr) {
+        scene_ = nullptr;
+        return false;
+    }
+    if (EnvironmentController::instance != scene_) {
+        scene_ = EnvironmentController::instance;
+        newScene_ = true;
+        Scan(world);
+    }
+    player_ = Player::instance->GetTransform().Position();
+    const MoneyTransfer& stack = *MoneyTransfer::instance;
+    carried_ = stack.moneyHolder != nullptr ? static_cast<int>(stack.moneyHolder->Object().ChildCount()) : 0;
+    capacity_ = stack.MaxStack();
+    for (std::size_t i = 0; i < payPoints_.size(); ++i) {
+        ReadPayPoint(payPoints_[i], payObjects_[i].Get());
+    }
+    foes_.clear();
+    std::vector<const Enemy*> dead;
+    for (const auto& spawner : spawners_) {
+        const engine::SceneObject* object = spawner.Get();
+        if (object == nullptr) {
+            continue;
+        }
+        for (const Enemy* enemy : object->GetComponentsInChildren<Enemy>()) {
+            if (enemy->isDead) {
+                // A dying enemy stays dead for a few frames while it sinks: count it once.
+                dead.push_back(enemy);
+                if (std::find(seenDead_.begin(), seenDead_.end(), enemy) == seenDead_.end()) {
+                    kills_ += 1;
+                }
+            } else if (enemy->Object().ActiveInHierarchy()) {
+                const engine::Vec3 at = enemy->GetTransform().Position();
+                foes_.push_back({at, IslandAt(at)});
+            }
+        }
+    }
+    seenDead_ = std::move(dead);
+    drops_.clear();
+    if (const LevelManager* levels = LevelManager::instance; levels != nullptr && levels->DropMoneyHolder()) {
+        const engine::SceneObject& holder = levels->DropMoneyHolder()->Object();
+        for (std::size_t i = 0; i < holder.ChildCount(); ++i) {
+            const engine::SceneObject& bill = holder.Child(i);
+            if (bill.ActiveInHierarchy()) {
+                drops_.push_back(bill.GetTransform().Position());
+            }
+        }
+    }
+    return true;
+}
+
+void PlayView::Scan(engine::World& world) {
+    payPoints_.clear();
+    payObjects_.clear();
+    spawners_.clear();
+    islandZ_.clear();
+    seenDead_.clear();
+    for (const AreaController* area : scene_->_areas) {
+        islandZ_.push_back(area != nullptr ? area->GetTransform().Position().z : 0.0f);
+    }
+    for (engine::SceneObject* object : world.AllObjects(true)) {
+        if (object->GetComponent<EnemySpawner>() != nullptr) {
+            spawners_.emplace_back(object);
+        }
+        const engine::SceneObject* owner = object->ParentObject();
+        const auto* trigger = object->GetComponent<engine::Collider>();
+        if (!object->CompareTag(kPayTag) || owner == nullptr || trigger == nullptr || !trigger->IsTrigger()) {
+            continue;
+        }
+        PayPoint point;
+        point.path = object->Path();
+        point.trigger = WalkGrid::ColliderBox(*trigger);
+        const AreaController* area = IslandOf(*object);
+        point.island = area != nullptr ? area->index : 0;
+        if (const auto* turret = owner->GetComponent<Turret>()) {
+            point.kind = Kind::Tower;
+            point.slot = turret->myIndex;
+        } else if (owner->GetComponent<MoneySpawner>() != nullptr) {
+            point.kind = Kind::Generator;
+        } else if (owner->GetComponent<Bridge>() != nullptr) {
+            point.kind = Kind::Bridge;
+        }
+        payPoints_.push_back(point);
+        payObjects_.emplace_back(object);
+    }
+    grid_.Build(world);
+}
+
+void PlayView::ReadPayPoint(PayPoint& point, engine::SceneObject* object) const {
+    const engine::SceneObject* owner = object != nullptr ? object->ParentObject() : nullptr;
+    point.alive = owner != nullptr && object->ActiveInHierarchy();
+    point.price = 0;
+    point.useful = false;
+    if (!point.alive) {
+        return;
+    }
+    switch (point.kind) {
+        case Kind::Tower:
+            if (const auto* turret = owner->GetComponent<Turret>()) {
+                point.level = turret->level;
+                point.price = turret->IsMax() ? 0 : turret->cost;
+                point.useful = !turret->IsMax() && IslandOpen(point.island);
+            }
+            break;
+        case Kind::Generator:
+            if (const auto* generator = owner->GetComponent<MoneySpawner>()) {
+                point.broken = generator->IsBroken();
+                point.pile = static_cast<int>(generator->PileCount());
+                point.hitPoints = generator->currentHp;
+                point.price = point.broken ? generator->RepairCounter() : 0;
+                point.useful = point.broken;
+            }
+            break;
+        case Kind::Bridge:
+            if (const auto* bridge = owner->GetComponent<Bridge>()) {
+                point.level = bridge->isUnlocked ? 1 : 0;
+                point.price = bridge->isUnlocked ? 0 : bridge->cost;
+                point.useful = !bridge->isUnlocked && BridgeMayTakeMoney() && point.island > 0 &&
+                               IslandOpen(point.island - 1);
+            }
+            break;
+        case Kind::Station:
+            // A station shows its own panel; what it offers is read from the panel on the spot.
+            point.useful = IslandOpen(point.island);
+            break;
+    }
+}
+
+int PlayView::IslandAt(engine::Vec3 position) const {
+    for (std::size_t i = 0; i < islandZ_.size(); ++i) {
+        if (std::abs(position.z - islandZ_[i]) <= kIslandReach && std::abs(position.x) <= kIslandReach) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool PlayView::IslandOpen(int island) const {
+    if (island == 0) {
+        return true;
+    }
+    // The record counts bridges by the island they lead to; island 0's entry is always open.
+    const SharedList<bool>& unlocked = DataController::gameData.bridgeUnlocked;
+    return unlocked && island > 0 && static_cast<std::size_t>(island) < unlocked->size() &&
+           (*unlocked)[static_cast<std::size_t>(island)];
+}
+
+}  // namespace stackfort
