@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "game/defence/EnemySpawner.h"
+#include "game/economy/MoneySpawner.h"
 #include "game/islands/AreaController.h"
 #include "game/islands/Bridge.h"
 #include "game/islands/BridgeMeshes.h"
@@ -76,8 +77,12 @@ protected:
         const auto spawners = EnvironmentController::instance->_areas.at(island)
                                   ->Object()
                                   .GetComponentsInChildren<EnemySpawner>();
-        return !spawners.empty() && std::all_of(spawners.begin(), spawners.end(),
-                                                [](const EnemySpawner* s) { return s->canISpawn; });
+        const auto* generator = EnvironmentController::instance->_areas.at(island)
+                                    ->Object()
+                                    .GetComponentInChildren<MoneySpawner>();
+        return !spawners.empty() && generator != nullptr && generator->canISpawn &&
+               std::all_of(spawners.begin(), spawners.end(),
+                           [](const EnemySpawner* s) { return s->canISpawn; });
     }
 };
 
