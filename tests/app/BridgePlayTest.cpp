@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "game/defence/EnemySpawner.h"
+#include "game/economy/MoneySpawner.h"
 #include "game/islands/AreaController.h"
 #include "game/islands/Bridge.h"
 #include "game/islands/BridgeMeshes.h"
@@ -37,11 +38,14 @@ constexpr Vec3 kOnIslandOne{-3.0f, 0.0f, 27.0f};
 class BridgePlayTest : public FreshInstallPlay {
 protected:
     void Start(int bridgePrice, const std::string& remote = "") {
+        Start([&](nlohmann::ordered_json& record) { record["bridgeCosts"][1] = bridgePrice; }, remote);
+    }
+    void Start(const std::function<void(nlohmann::ordered_json&)>& edit, const std::string& remote = "") {
         ASSERT_TRUE(play.Launch());
         ASSERT_TRUE(play.WaitForTheGame());
         play.Quit();
         nlohmann::ordered_json record = play.SavedRecord();
-        record["bridgeCosts"][1] = bridgePrice;
+        edit(record);
         record["moneySpawnRate"][0] = 0.05;
         record["maxMoneyStack"][0] = 60;
         ASSERT_TRUE(play.WriteSavedRecord(record));
@@ -66,11 +70,19 @@ protected:
         }
         return widest;
     }
-    bool SpawnersOfIslandOneOn() {
-        const auto spawners =
-            EnvironmentController::instance->_areas.at(1)->Object().GetComponentsInChildren<EnemySpawner>();
-        return !spawners.empty() && std::all_of(spawners.begin(), spawners.end(),
-                                                [](const EnemySpawner* s) { return s->canISpawn; });
+    static Vec3 IslandOrigin(std::size_t island) {
+        return EnvironmentController::instance->_areas.at(island)->Object().GetTransform().Position();
+    }
+    static bool SpawnersOn(std::size_t island) {
+        const auto spawners = EnvironmentController::instance->_areas.at(island)
+                                  ->Object()
+                                  .GetComponentsInChildren<EnemySpawner>();
+        const auto* generator = EnvironmentController::instance->_areas.at(island)
+                                    ->Object()
+                                    .GetComponentInChildren<MoneySpawner>();
+        return !spawners.empty() && generator != nullptr && generator->canISpawn &&
+               std::all_of(spawners.begin(), spawners.end(),
+                           [](const EnemySpawner* s) { return s->canISpawn; });
     }
 };
 
@@ -132,10 +144,10 @@ TEST_F(BridgePlayTest, TheCharacterPaysTheBridgeOfIslandOneAndWalksAcross) {
     EXPECT_EQ(sent, 1);
     EXPECT_TRUE(play.AnalyticsSent("bridge_unlocked", 1));
 
-    EXPECT_FALSE(SpawnersOfIslandOneOn());
+    EXPECT_FALSE(SpawnersOn(1));
     const Vec3 islandOne = EnvironmentController::instance->_areas.at(1)->Object().GetTransform().Position();
     ASSERT_TRUE(play.WalkTo(islandOne + kOnIslandOne - Vec3(0.0f, 0.0f, 34.0f)));
-    EXPECT_TRUE(SpawnersOfIslandOneOn());
+    EXPECT_TRUE(SpawnersOn(1));
     record = play.SavedRecord();
     EXPECT_EQ(record["spawnersEnabled"][1], true);
     EXPECT_EQ(record["lastIslandIndex"], 1);
@@ -152,6 +164,55 @@ TEST_F(BridgePlayTest, TheCharacterPaysTheBridgeOfIslandOneAndWalksAcross) {
         sent += event.dump().find("bridge_unlocked") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(sent, 1);
+}
+
+// With every bridge open the character walks from island 0 to the last island: each island is
+// reached across its bridge, and each first crossing starts that island's spawners and makes it the
+// island reached. Walking back over the last bridge records the last island again.
+TEST_F(BridgePlayTest, EveryIslandIsReachedAcrossItsOpenBridge) {
+    ASSERT_NO_FATAL_FAILURE(Start([](nlohmann::ordered_json& record) {
+        for (std::size_t i = 0; i < record["bridgeUnlocked"].size(); ++i) {
+            record["bridgeUnlocked"][i] = true;
+        }
+    }));
+    const std::size_t islands = EnvironmentController::instance->_areas.size();
+    ASSERT_EQ(islands, 6u);
+    // Local to an island: round its generator and between its slots to the next bridge.
+    const Vec3 route[] = {{-3.0f, 0.0f, -9.0f},
+                          {-3.0f, 0.0f, -1.0f},
+                          {-0.75f, 0.0f, 1.0f},
+                          {-0.75f, 0.0f, 12.0f},
+                          {0.0f, 0.0f, 14.0f}};
+    for (std::size_t island = 1; island < islands; ++island) {
+        SCOPED_TRACE("to island " + std::to_string(island));
+        for (const Vec3& step : route) {
+            ASSERT_TRUE(play.WalkTo(IslandOrigin(island - 1) + step));
+        }
+        EXPECT_FALSE(SpawnersOn(island));
+        ASSERT_TRUE(play.WalkTo(IslandOrigin(island) + Vec3(0.0f, 0.0f, -11.0f)));
+        EXPECT_TRUE(SpawnersOn(island));
+        const nlohmann::ordered_json record = play.SavedRecord();
+        EXPECT_EQ(record["lastIslandIndex"], static_cast<int>(island));
+        EXPECT_EQ(record["spawnersEnabled"][island], true);
+    }
+    ASSERT_TRUE(play.WalkTo(IslandOrigin(islands - 2) + Vec3(0.0f, 0.0f, 12.0f)));
+    EXPECT_EQ(play.SavedRecord()["lastIslandIndex"], static_cast<int>(islands - 1));
+}
+
+// Under the tower rule with a target of 1, a fresh install's first tower releases the bridge: the
+// label turns from the rule's count to the price, and the release is saved.
+TEST_F(BridgePlayTest, TheFirstTowerBuiltReleasesTheBridgeUnderTheTowerRule) {
+    engine::TextFile::Write(temp.Path() / "remote-config.json",
+                            R"({"islandUnlockType": "towerbased", "islandUnlockDependencyActive": "true",
+                                "bridgeUnlockValue": "1"})");
+    ASSERT_NO_FATAL_FAILURE(CollectTheFirstPrice());
+    EXPECT_EQ(play.TextAt(kPrice), "0/1");
+    EXPECT_EQ(play.TextAt(kInfo), "Upgrade Towers");
+    EXPECT_EQ(play.SavedRecord()["bridgeAffordable"], false);
+    ASSERT_TRUE(play.WalkTo(PositionOf(FirstSlot() + "/Label")));
+    ASSERT_TRUE(play.RunUntil([&] { return play.TextAt(kPrice) == "60$"; }, 3.0)) << play.TextAt(kPrice);
+    EXPECT_EQ(play.TextAt(kInfo), "Unlock");
+    EXPECT_EQ(play.SavedRecord()["bridgeAffordable"], true);
 }
 
 // Held back by the kill rule, the bridge shows the rule's count and takes nothing, however long the

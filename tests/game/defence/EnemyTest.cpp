@@ -11,7 +11,10 @@
 #include "engine/ui/Image.h"
 #include "game/core/DataController.h"
 #include "game/economy/MoneySpawner.h"
+#include "game/islands/RemoteConfigManager.h"
+#include "game/islands/TestingManager.h"
 #include "tests/game/defence/EnemyFixture.h"
+#include "tests/support/TextFile.h"
 
 namespace stackfort::test {
 namespace {
@@ -123,6 +126,28 @@ TEST_F(EnemyTest, ADeathGrantsExperienceStopsTheBodyAndLaterHitsChangeNothing) {
     EXPECT_NEAR(Experience() - before, 0.05f, 1e-6f);
     EXPECT_EQ(LyingBills() - billsBefore, 3u);
     EXPECT_LT(glm::distance(enemy.GetTransform().Position(), fell), 1e-5f) << "the body stays where it fell";
+}
+
+// Under the kill rule every death counts once towards the next bridge, and is saved; hits on the
+// dead body count nothing more.
+TEST_F(EnemyTest, EachDeathCountsOnceForTheKillRule) {
+    engine::TextFile::Write(dataDir.Path() / "remote-config.json",
+                            R"({"islandUnlockType": "killbased", "islandUnlockDependencyActive": "true"})");
+    world.CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
+    const TestingManager& rule = world.CreateObject("TestingManager").AddComponent<TestingManager>();
+    MakePath(0);
+    Enemy& first = Next();
+    Enemy& second = Next();
+    Advance(0.5);
+    EXPECT_FLOAT_EQ(rule.BridgeCounter(), 0.0f);
+    first.Damage(false);
+    ASSERT_TRUE(first.isDead);
+    first.Damage(true);
+    EXPECT_FLOAT_EQ(rule.BridgeCounter(), 1.0f);
+    second.Damage(true);
+    ASSERT_TRUE(second.isDead);
+    EXPECT_FLOAT_EQ(DataController::gameData.mainCounter, 0.0f) << "the second kill reached the target 2";
+    EXPECT_TRUE(DataController::gameData.bridgeAffordable);
 }
 
 TEST_F(EnemyTest, AKillDropsBillsByIslandAndStrengthAboveTheBody) {

@@ -14,6 +14,7 @@
 #include "game/islands/Bridge.h"
 #include "game/islands/CanvasControl.h"
 #include "game/islands/CarriedBills.h"
+#include "game/islands/IslandUpgradeOffer.h"
 #include "game/islands/RemoteConfigManager.h"
 #include "game/save/SaveGameCodec.h"
 #include "game/save/SaveGameMembers.h"
@@ -37,6 +38,17 @@ public:
     void Destack(engine::Vec3 /*worldTarget*/) override { carried = carried > 0 ? carried - 1 : 0; }
 };
 
+// The upgrade panel's side of an opening: how often it was asked to refresh.
+class CountedOffer final : public IslandUpgradeOffer {
+public:
+    CountedOffer() = default;
+    CountedOffer(const CountedOffer&) = delete;
+    CountedOffer& operator=(const CountedOffer&) = delete;
+    virtual ~CountedOffer() = default;
+    int refreshes = 0;
+    void SetValues() override { ++refreshes; }
+};
+
 const std::vector<int> kSixIslands{3, 4, 4, 4, 4, 4};
 
 // The six islands of the game with the remote settings of a file in the data folder and the
@@ -49,10 +61,12 @@ protected:
         std::filesystem::create_directories(DataDir());
         DataController::gameData = SaveGameMembers::DeepCopy(Defaults());
         CarriedBills::current = &bills;
+        IslandUpgradeOffer::live = &offer;
     }
     void TearDown() override {
         world.reset();
         CarriedBills::current = nullptr;
+        IslandUpgradeOffer::live = nullptr;
         SaveFixture::TearDown();
     }
 
@@ -102,6 +116,7 @@ protected:
     }
 
     CountedBills bills;
+    CountedOffer offer;
     std::unique_ptr<IslandWorld> world;
     TestingManager* rule = nullptr;
 };
@@ -176,8 +191,10 @@ TEST_F(TestingManagerTest, AHeldBackBridgeTakesNothingUntilReleasedThenTheNextBr
     EXPECT_EQ(Main(1), "3$");
     EXPECT_EQ(Pay(1, 2), 2);
     EXPECT_EQ(Main(1), "1$");
+    EXPECT_EQ(offer.refreshes, 0);
     EXPECT_EQ(Pay(1, 4), 1) << "an open bridge takes no more";
     EXPECT_TRUE(BridgeOf(1).isUnlocked);
+    EXPECT_EQ(offer.refreshes, 1) << "the upgrade offer follows the bridges opened";
 
     // U = 2 now: 1 + 3 * (2 - 1).
     EXPECT_FLOAT_EQ(rule->BridgeTarget(), 4.0f);
