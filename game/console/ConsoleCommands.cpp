@@ -54,7 +54,8 @@ const std::vector<ConsoleCommands::Command>& ConsoleCommands::Table() {
     return table;
 }
 
-std::string ConsoleCommands::Execute(const std::string& line) {
+std::string ConsoleCommands::Execute(const std::string& line, DevConsole& console) {
+    console_ = &console;
     std::istringstream words(line);
     Arguments arguments;
     for (std::string word; words >> word;) {
@@ -118,7 +119,7 @@ std::string ConsoleCommands::OpenResult(bool victory) {
         return "There is no result panel in this scene.";
     }
     const std::int32_t level = GameManager::Level();
-    console_.Close();
+    console_->Close();
     panel->Activator(victory);
     return std::string(victory ? "Victory" : "Failure") + ": level " + std::to_string(level) +
            (victory ? " completed" : " failed") + "; the result panel opens in 1 s.";
@@ -222,8 +223,8 @@ std::string ConsoleCommands::Island(const Arguments& arguments) {
     }
     record.lastIslandIndex = target;
     DataController::Save();
-    console_.Close();
-    console_.ReloadScene();
+    console_->Close();
+    console_->ReloadScene();
     return "Island " + std::to_string(*number) +
            ": the bridges up to it are open; the game starts there in 1 s.";
 }
@@ -262,7 +263,7 @@ std::string ConsoleCommands::Break(const Arguments& arguments) {
 }
 
 std::string ConsoleCommands::CloseConsole(const Arguments& /*arguments*/) {
-    console_.Close();
+    console_->Close();
     return "Closed.";
 }
 

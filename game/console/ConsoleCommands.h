@@ -12,9 +12,8 @@ class DevConsole;
 // line saying what is wrong and how it is written.
 class ConsoleCommands {
 public:
-    explicit ConsoleCommands(DevConsole& console) : console_(console) {}
-
-    std::string Execute(const std::string& line);
+    // `console` is the one that runs the line: some commands close it or reload through it.
+    std::string Execute(const std::string& line, DevConsole& console);
 
 private:
     using Arguments = std::vector<std::string>;
@@ -45,7 +44,8 @@ private:
     // The number of islands in the scene, 0 without an island list.
     static int IslandCount();
 
-    DevConsole& console_;
+    // Set for the line being run.
+    DevConsole* console_ = nullptr;
 };
 
 }  // namespace stackfort

@@ -117,10 +117,10 @@ void DevConsole::AddTyped(const std::string& text) {
 }
 
 std::string DevConsole::Execute(const std::string& line) {
-    const std::string answer = commands_.Execute(line);
+    lastAnswer_ = commands_.Execute(line, *this);
     Show("> " + line);
-    Show(answer);
-    return answer;
+    Show(lastAnswer_);
+    return lastAnswer_;
 }
 
 void DevConsole::Show(const std::string& text) {

@@ -38,6 +38,7 @@ public:
     void Close();
     bool IsOpen() const { return open_; }
     const std::string& TypedLine() const { return typed_; }
+    const std::string& LastAnswer() const { return lastAnswer_; }
     // Reloads the scene after the transition cover, as the game's own screens do.
     void ReloadScene();
 
@@ -53,13 +54,14 @@ private:
     void Refresh();
     engine::Routine ReloadAfterCover();
 
-    ConsoleCommands commands_{*this};
+    ConsoleCommands commands_;
     engine::SceneObject* overlay_ = nullptr;
     engine::Text* logText_ = nullptr;
     engine::Text* inputText_ = nullptr;
     bool open_ = false;
     std::string typed_;
     std::string lastCommand_;
+    std::string lastAnswer_;
     std::deque<std::string> shown_;
 };
 
