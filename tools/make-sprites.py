@@ -94,18 +94,20 @@ def ring(cx, cy, radius, thickness, start, end):
 
 
 def polygon(points):
-    """Convex polygon, points in order; negative inside."""
+    """Convex polygon, points in either order; negative inside."""
+    n = len(points)
+    area = sum(points[i][0] * points[(i + 1) % n][1] - points[(i + 1) % n][0] * points[i][1] for i in range(n))
+    turn = 1.0 if area > 0 else -1.0
 
     def distance(x, y):
         worst = -1e9
-        n = len(points)
         for i in range(n):
             ax, ay = points[i]
             bx, by = points[(i + 1) % n]
             ex, ey = bx - ax, by - ay
             length = math.hypot(ex, ey)
-            # Outward normal for clockwise points in y-down coordinates.
-            nx, ny = ey / length, -ex / length
+            # The outward normal, whichever way the points turn.
+            nx, ny = turn * ey / length, -turn * ex / length
             worst = max(worst, (x - ax) * nx + (y - ay) * ny)
         return worst
 
@@ -142,7 +144,7 @@ def gear():
                     (c + ux * inner + vx * half, c + uy * inner + vy * half),
                     (c + ux * outer + vx * half * 0.8, c + uy * outer + vy * half * 0.8),
                     (c + ux * outer - vx * half * 0.8, c + uy * outer - vy * half * 0.8),
-                ][::-1]
+                ]
             )
         )
 
@@ -188,7 +190,7 @@ def vibration():
 
 def arrow():
     w, h = 64, 72
-    return w, h, render(w, h, [(polygon([(6, 6), (58, 6), (32, 66)][::-1]), WHITE)])
+    return w, h, render(w, h, [(polygon([(6, 6), (58, 6), (32, 66)]), WHITE)])
 
 
 SPRITES = {
