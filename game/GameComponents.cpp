@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "game/console/ConsoleComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/defence/DefenceComponents.h"
 #include "game/economy/EconomyComponents.h"
@@ -13,6 +14,7 @@ namespace stackfort {
 
 // The one place above every game folder, so each folder registers only its own classes.
 void GameComponents::Register() {
+    ConsoleComponents::Register();
     CoreComponents::Register();
     DefenceComponents::Register();
     EconomyComponents::Register();

@@ -1,5 +1,6 @@
 #include "game/GameStatics.h"
 
+#include "game/console/DevConsole.h"
 #include "game/core/CharacterControl.h"
 #include "game/core/DataController.h"
 #include "game/core/EventManager.h"
@@ -17,7 +18,9 @@
 #include "game/player/InputPanel.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAnimationController.h"
+#include "game/player/PlayerCanvas.h"
 #include "game/player/PlayerCollideControl.h"
+#include "game/player/PlayerEvolutionControl.h"
 #include "game/player/PlayerFight.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerParticle.h"
@@ -26,9 +29,12 @@
 #include "game/presentation/CameraSubject.h"
 #include "game/presentation/GameAudioSource.h"
 #include "game/presentation/OrvaneEvents.h"
+#include "game/ui/CompletePanel.h"
 #include "game/ui/SceneLoadLayer.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/UIScaler.h"
 #include "game/ui/UpperPanel.h"
+#include "game/upgrades/PreStart.h"
 #include "game/upgrades/UpgradePanel.h"
 
 namespace stackfort {
@@ -47,6 +53,8 @@ void GameStatics::Clear() {
     PlayerMovement::instance = nullptr;
     PlayerAnimationController::instance = nullptr;
     PlayerCollideControl::instance = nullptr;
+    PlayerEvolutionControl::instance = nullptr;
+    PlayerCanvas::instance = nullptr;
     PlayerFight::instance = nullptr;
     PlayerParticle::instance = nullptr;
     CameraController::instance = nullptr;
@@ -55,6 +63,10 @@ void GameStatics::Clear() {
     SceneLoadLayer::instance = nullptr;
     UIScaler::instance = nullptr;
     UpperPanel::instance = nullptr;
+    SettingsPanel::instance = nullptr;
+    CompletePanel::instance = nullptr;
+    PreStart::instance = nullptr;
+    DevConsole::instance = nullptr;
     CameraSubject::current = nullptr;
     SceneTransition::current = nullptr;
     CharacterControl::instance = nullptr;

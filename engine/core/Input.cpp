@@ -8,6 +8,10 @@ namespace {
 struct State {
     std::set<Key> held;
     std::set<Key> downThisFrame;
+    std::string typed;
+    bool captured = false;
+    // Stays set for the rest of the frame in which a capture ends.
+    bool swallowKeys = false;
     std::vector<PointerEvent> events;
     bool pointerHeld = false;
     bool pressed = false;
@@ -27,6 +31,8 @@ const bool stateResets = ProcessState::AddReset([] { S() = State{}; });
 void Input::BeginFrame() {
     State& s = S();
     s.downThisFrame.clear();
+    s.typed.clear();
+    s.swallowKeys = s.captured;
     s.events.clear();
     s.pressed = false;
     s.released = false;
@@ -46,6 +52,28 @@ void Input::KeyDown(Key key) {
 
 void Input::KeyUp(Key key) {
     S().held.erase(key);
+}
+
+void Input::TypeText(std::string_view text) {
+    S().typed += text;
+}
+
+const std::string& Input::TypedText() {
+    return S().typed;
+}
+
+void Input::CaptureKeyboard(bool captured) {
+    State& s = S();
+    s.captured = captured;
+    s.swallowKeys = s.swallowKeys || captured;
+}
+
+bool Input::KeyboardCaptured() {
+    return S().captured;
+}
+
+bool Input::GetCapturedKeyDown(Key key) {
+    return S().downThisFrame.count(key) > 0;
 }
 
 void Input::PointerPress(Vec2 position) {
@@ -81,10 +109,10 @@ void Input::SetStick(Vec2 value) {
 }
 
 bool Input::GetKeyDown(Key key) {
-    return S().downThisFrame.count(key) > 0;
+    return !S().swallowKeys && S().downThisFrame.count(key) > 0;
 }
 bool Input::GetKey(Key key) {
-    return S().held.count(key) > 0;
+    return !S().swallowKeys && S().held.count(key) > 0;
 }
 bool Input::PointerHeld() {
     return S().pointerHeld;

@@ -1,5 +1,7 @@
 #pragma once
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Key.h"
@@ -26,6 +28,8 @@ public:
 
     static void KeyDown(Key key);
     static void KeyUp(Key key);
+    // Text typed this frame (UTF-8, as the keyboard layout makes it), for text entry.
+    static void TypeText(std::string_view text);
     static void PointerPress(Vec2 position);
     static void PointerDrag(Vec2 position);
     static void PointerRelease(Vec2 position);
@@ -33,9 +37,16 @@ public:
     // plugged in. It keeps its value from frame to frame until the next change.
     static void SetStick(Vec2 value);
 
-    // True in the frame the key went down.
+    // True in the frame the key went down. Both report nothing while the keyboard is captured,
+    // nor in the frame a capture ends, so keys typed into a text field never reach shortcuts.
     static bool GetKeyDown(Key key);
     static bool GetKey(Key key);
+    static const std::string& TypedText();
+
+    // A text field takes the keyboard while it is open; it reads keys through GetCapturedKeyDown.
+    static void CaptureKeyboard(bool captured);
+    static bool KeyboardCaptured();
+    static bool GetCapturedKeyDown(Key key);
     static bool PointerHeld();
     static bool PointerPressedThisFrame();
     static bool PointerReleasedThisFrame();

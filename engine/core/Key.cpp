@@ -16,7 +16,7 @@ constexpr std::array kNamed{
     NamedKey{"escape", Key::Escape},       NamedKey{"tab", Key::Tab},
     NamedKey{"backspace", Key::Backspace}, NamedKey{"left", Key::Left},
     NamedKey{"right", Key::Right},         NamedKey{"up", Key::Up},
-    NamedKey{"down", Key::Down},
+    NamedKey{"down", Key::Down},           NamedKey{"backquote", Key::Backquote},
 };
 }  // namespace
 

@@ -63,9 +63,10 @@ enum class Key {
     F10,
     F11,
     F12,
+    Backquote,
 };
 
-// "space", "t", "T", "f11", "escape", "left", "7": the names input scripts use.
+// "space", "t", "T", "f11", "escape", "left", "7", "backquote": the names input scripts use.
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 

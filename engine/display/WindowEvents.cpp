@@ -80,6 +80,9 @@ WindowEvents::Outcome WindowEvents::Handle(const SDL_Event& event) {
                 }
             }
             break;
+        case SDL_TEXTINPUT:
+            Input::TypeText(event.text.text);
+            break;
         case SDL_KEYUP:
             if (const auto key = KeyFromSdl(event.key.keysym.sym)) {
                 Input::KeyUp(*key);
@@ -159,6 +162,8 @@ std::optional<Key> WindowEvents::KeyFromSdl(SDL_Keycode code) {
             return Key::Up;
         case SDLK_DOWN:
             return Key::Down;
+        case SDLK_BACKQUOTE:
+            return Key::Backquote;
         default:
             return std::nullopt;
     }

@@ -72,13 +72,14 @@ Expected<InputScript> InputScript::Parse(std::string_view text, const std::strin
         }
         e.time = j["t"].get<double>();
         int kinds = 0;
-        for (const char* name : {"press", "drag", "release", "key", "keydown", "keyup", "stick", "tap"}) {
+        for (const char* name :
+             {"press", "drag", "release", "key", "keydown", "keyup", "stick", "tap", "text"}) {
             kinds += j.contains(name) ? 1 : 0;
         }
         if (kinds != 1) {
             return Unexpected(where +
                               "needs exactly one of \"press\", \"drag\", \"release\", \"key\", "
-                              "\"keydown\", \"keyup\", \"stick\", \"tap\"");
+                              "\"keydown\", \"keyup\", \"stick\", \"tap\", \"text\"");
         }
         if (j.contains("stick")) {
             e.kind = Kind::Stick;
@@ -100,6 +101,12 @@ Expected<InputScript> InputScript::Parse(std::string_view text, const std::strin
                 return Unexpected(where + "unknown key " + j[name].dump());
             }
             e.key = *key;
+        } else if (j.contains("text")) {
+            e.kind = Kind::Text;
+            if (!j["text"].is_string()) {
+                return Unexpected(where + "\"text\" must be a string to type");
+            }
+            e.text = j["text"].get<std::string>();
         } else {
             e.kind = Kind::Tap;
             if (!j["tap"].is_string() || j["tap"].get<std::string>().empty()) {
@@ -146,6 +153,9 @@ void InputScript::FeedUntil(double now) {
                 break;
             case Kind::Stick:
                 Input::SetStick(e.position);
+                break;
+            case Kind::Text:
+                Input::TypeText(e.text);
                 break;
             case Kind::Tap: {
                 const auto centre = Resolver() ? Resolver()(e.path) : std::nullopt;

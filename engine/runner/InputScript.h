@@ -19,17 +19,19 @@ namespace engine {
 //   {"t": 3.0, "tap": "Canvas/PreStart/Start"}   (press and release on a UI element's centre)
 //   {"t": 4.0, "keydown": "w"}  {"t": 5.0, "keyup": "w"}   (hold a key from one time to another)
 //   {"t": 6.0, "stick": [0.5, -1]}   (a game controller's left stick, up positive; [0, 0] lets go)
+//   {"t": 4.0, "text": "coins 100"}   (typed into the text field that has the keyboard)
 // Blank lines and lines starting with '#' are skipped. A key event presses the key in the frame
 // of its time and lets it go in the next one. The same file drives a headless run and a window.
 class InputScript {
 public:
-    enum class Kind { Press, Drag, Release, Key, KeyDown, KeyUp, Stick, Tap };
+    enum class Kind { Press, Drag, Release, Key, KeyDown, KeyUp, Stick, Tap, Text };
     struct Event {
         double time = 0.0;
         Kind kind = Kind::Press;
         Vec2 position{0.0f};
         engine::Key key = engine::Key::Unknown;
         std::string path;
+        std::string text;
         int line = 0;
     };
 

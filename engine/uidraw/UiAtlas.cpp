@@ -112,6 +112,9 @@ void UiAtlas::Require(const std::set<std::string>& spritePaths) {
 }
 
 void UiAtlas::Rebuild() {
+    // Building the atlas again forgets its texture id, which the draw list checks every text
+    // against: it is put back once the atlas is built.
+    const ImTextureID texture = fonts_->TexID;
     fonts_->Clear();
     ImFontConfig config;
     config.OversampleH = 2;
@@ -139,6 +142,7 @@ void UiAtlas::Rebuild() {
         sprite.rectId = fonts_->AddCustomRectRegular(sprite.width, sprite.height);
     }
     fonts_->Build();
+    fonts_->SetTexID(texture);
     int bytesPerPixel = 0;
     fonts_->GetTexDataAsRGBA32(&pixels_, &width_, &height_, &bytesPerPixel);
     for (auto& [path, sprite] : sprites_) {

@@ -1,16 +1,19 @@
 #include "game/core/RunnerSpecs.h"
 
+#include <algorithm>
+
 #include "engine/resources/AssetFields.h"
 
 namespace stackfort {
 
-int RunnerSpecs::OneSidedStageFor(float progress) const {
-    for (std::size_t i = 0; i < oneSidedEvolveLimits.size(); ++i) {
-        if (oneSidedEvolveLimits[i] >= progress) {
+std::optional<int> RunnerSpecs::OneSidedStageFor(float progress, std::size_t count) const {
+    const std::size_t stages = std::min(count, oneSidedEvolveLimits.size());
+    for (std::size_t i = 0; i < stages; ++i) {
+        if (progress <= oneSidedEvolveLimits[i]) {
             return static_cast<int>(i);
         }
     }
-    return oneSidedEvolveLimits.empty() ? 0 : static_cast<int>(oneSidedEvolveLimits.size()) - 1;
+    return std::nullopt;
 }
 
 void RunnerSpecs::Describe(engine::AssetFields<RunnerSpecs>& f) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,9 +35,9 @@ struct RunnerSpecs {
     bool isRacingRunner = false;
     bool isJustRunner = false;
 
-    // Index of the one-sided stage for a progress 0..1: the first whose limit is at least it
-    // (the last stage for anything above every limit).
-    int OneSidedStageFor(float progress) const;
+    // Index of the one-sided stage for a progress 0..1: the first of the first `count` stages
+    // whose limit is at least it; none when no limit there reaches it.
+    std::optional<int> OneSidedStageFor(float progress, std::size_t count) const;
 
     static void Describe(engine::AssetFields<RunnerSpecs>& f);
 };

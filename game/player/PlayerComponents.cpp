@@ -10,7 +10,9 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerAnimStates.h"
 #include "game/player/PlayerAnimationController.h"
+#include "game/player/PlayerCanvas.h"
 #include "game/player/PlayerCollideControl.h"
+#include "game/player/PlayerEvolutionControl.h"
 #include "game/player/PlayerFight.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerParticle.h"
@@ -30,7 +32,9 @@ void PlayerComponents::Register() {
     registry.Register<FloatingJoystick>();
     registry.Register<Player>();
     registry.Register<PlayerAnimationController>();
+    registry.Register<PlayerCanvas>();
     registry.Register<PlayerCollideControl>();
+    registry.Register<PlayerEvolutionControl>();
     registry.Register<PlayerFight>();
     registry.Register<PlayerParticle>();
     registry.Register<Sword>();

@@ -5,7 +5,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/resources/SceneManager.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -13,7 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/presentation/OrvaneEvents.h"
-#include "game/ui/SceneLoadLayer.h"
+#include "game/ui/SceneReload.h"
 #include "game/util/ChildLookup.h"
 
 namespace stackfort {
@@ -113,13 +112,10 @@ void UpperPanel::RetryButtonHandleEvent() {
 }
 
 engine::Routine UpperPanel::RetryRoutine() {
-    if (SceneLoadLayer::instance != nullptr) {
-        SceneLoadLayer::instance->PlaySceneLoadAnimation(false);
-    }
+    SceneReload::CoverScreen();
     LevelManager::gameState = GameState::Failed;
     co_await engine::WaitSeconds{1.0f};
-    engine::SceneManager& scenes = engine::SceneManager::Of(*Object().GetWorld());
-    scenes.LoadScene(scenes.ActiveSceneIndex());
+    SceneReload::ReloadActiveScene(*Object().GetWorld());
 }
 
 }  // namespace stackfort

@@ -18,9 +18,21 @@
 
 namespace stackfort {
 
+PreStart* PreStart::instance = nullptr;
+
 void PreStart::Describe(engine::TypeBuilder<PreStart>& t) {
     t.Operation("GameStarter", &PreStart::GameStarter);
     t.Operation("UpdateUpgradeLevel", &PreStart::UpdateUpgradeLevel);
+}
+
+void PreStart::OnCreate() {
+    instance = this;
+}
+
+void PreStart::OnDestroy() {
+    if (instance == this) {
+        instance = nullptr;
+    }
 }
 
 void PreStart::OnStart() {
@@ -67,10 +79,36 @@ void PreStart::GameStarter() {
     Object().SetActive(false);
 }
 
+int PreStart::StoredUpgradeLevel(int entry) {
+    switch (entry) {
+        case 0:
+            return GameManager::UpgradeOneLevel();
+        case 1:
+            return GameManager::UpgradeTwoLevel();
+        default:
+            return GameManager::UpgradeThreeLevel();
+    }
+}
+
 int PreStart::UpgradePrice(int entry) const {
-    const std::int32_t stored[] = {GameManager::UpgradeOneLevel(), GameManager::UpgradeTwoLevel(),
-                                   GameManager::UpgradeThreeLevel()};
-    return baseCosts[entry] + increaseLevels[entry] * (stored[entry] - 1);
+    const auto i = static_cast<std::size_t>(entry);
+    return baseCosts[i] + increaseLevels[i] * (StoredUpgradeLevel(entry) - 1);
+}
+
+bool PreStart::AtMaxLevel(int entry) const {
+    return StoredUpgradeLevel(entry) >= upgradeMaxLevels[static_cast<std::size_t>(entry)];
+}
+
+void PreStart::UpgradeSetter() {
+    for (int entry = 0; entry < 3; ++entry) {
+        const auto i = static_cast<std::size_t>(entry);
+        if (upgradeTexts[i] != nullptr) {
+            upgradeTexts[i]->SetText(std::to_string(StoredUpgradeLevel(entry)));
+        }
+        if (upgradeCostTexts[i] != nullptr) {
+            upgradeCostTexts[i]->SetText(AtMaxLevel(entry) ? "MAX!" : std::to_string(UpgradePrice(entry)));
+        }
+    }
 }
 
 void PreStart::UpdateUpgradeLevel(int upgradeNumber) {
@@ -81,23 +119,28 @@ void PreStart::UpdateUpgradeLevel(int upgradeNumber) {
     const int entry = upgradeNumber - 1;
     const int price = UpgradePrice(entry);
     engine::Log::Info("Upgrade Nr. " + std::to_string(upgradeNumber) + " cost" + std::to_string(price));
-    const std::int32_t stored[] = {GameManager::UpgradeOneLevel(), GameManager::UpgradeTwoLevel(),
-                                   GameManager::UpgradeThreeLevel()};
-    if (stored[entry] >= upgradeMaxLevels[entry] || GameManager::Coin() < price) {
+    if (AtMaxLevel(entry) || GameManager::Coin() < price) {
         return;
     }
-    const std::int32_t level = stored[entry] + 1;
+    // The price is paid: a purchase that kept the coins would make every later one free.
+    GameManager::SetCoin(GameManager::Coin() - price);
+    const std::int32_t level = StoredUpgradeLevel(entry) + 1;
     if (entry == 0) {
         GameManager::SetUpgradeOneLevel(level);
-        UpgradeOneAction();
     } else if (entry == 1) {
         GameManager::SetUpgradeTwoLevel(level);
-        UpgradeTwoAction();
     } else {
         GameManager::SetUpgradeThreeLevel(level);
+    }
+    upgradeLevels[static_cast<std::size_t>(entry)] = level;
+    UpgradeSetter();
+    if (entry == 0) {
+        UpgradeOneAction();
+    } else if (entry == 1) {
+        UpgradeTwoAction();
+    } else {
         UpgradeThreeAction();
     }
-    upgradeLevels[entry] = level;
 }
 
 }  // namespace stackfort

@@ -52,6 +52,14 @@ PlayDriver::PlayDriver(std::filesystem::path dataDir, std::uint64_t seed)
     GameComponents::Register();
 }
 
+void PlayDriver::PressKey(engine::Key key) {
+    pendingKeys_.push_back(key);
+}
+
+void PlayDriver::Type(const std::string& text) {
+    pendingText_ += text;
+}
+
 PlayDriver::~PlayDriver() {
     Quit();
 }
@@ -71,6 +79,8 @@ float PlayDriver::GroundDistance(engine::Vec3 a, engine::Vec3 b) {
     time_ = 0.0;
     held_ = false;
     pending_.clear();
+    pendingText_.clear();
+    pendingKeys_.clear();
     if (const auto failed = session_->Start(engine::AudioMode::Silent, false)) {
         session_.reset();
         return ::testing::AssertionFailure() << "the game did not start (exit code " << *failed << ")";
@@ -117,8 +127,18 @@ bool PlayDriver::Frame() {
         }
     }
     pending_.clear();
+    engine::Input::TypeText(pendingText_);
+    pendingText_.clear();
+    const std::vector<engine::Key> keys = std::move(pendingKeys_);
+    pendingKeys_.clear();
+    for (const engine::Key key : keys) {
+        engine::Input::KeyDown(key);
+    }
     session_->FeedScript(kFrameTime);
     const auto quit = session_->Step(kFrameTime);
+    for (const engine::Key key : keys) {
+        engine::Input::KeyUp(key);
+    }
     time_ += kFrameTime;
     if (quit) {
         ADD_FAILURE() << "the game quit with code " << *quit << " at " << time_ << " s";

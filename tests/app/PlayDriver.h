@@ -61,6 +61,10 @@ public:
     [[nodiscard]] ::testing::AssertionResult StartRun();
     // Presses and releases at the centre of the active UI element at an object path.
     [[nodiscard]] ::testing::AssertionResult Tap(const std::string& path);
+    // A key pressed in the next frame and let go in the one after, as a keyboard does.
+    void PressKey(engine::Key key);
+    // Text typed in the next frame (before that frame's key presses), as the keyboard types it.
+    void Type(const std::string& text);
 
     // Walks the character to a world position: presses on the screen, drags towards the target
     // as the camera shows it, steers every frame and lets go on arrival.
@@ -128,6 +132,8 @@ private:
     std::function<void()> watcher_;
     // Pointer events for the next frame, in order.
     std::vector<engine::PointerEvent> pending_;
+    std::string pendingText_;
+    std::vector<engine::Key> pendingKeys_;
 };
 
 }  // namespace stackfort::test

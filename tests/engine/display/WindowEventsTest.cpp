@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/core/Input.h"
 #include "engine/display/WindowEvents.h"
 
@@ -119,15 +121,25 @@ TEST_F(WindowEventsTest, KeysReachInputAndF11AsksForFullScreen) {
     EXPECT_FALSE(Input::GetKey(Key::T));
 }
 
+TEST_F(WindowEventsTest, TypedTextReachesInput) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof(typed.text.text), "%s", "ab-1");
+    events.Handle(typed);
+    std::snprintf(typed.text.text, sizeof(typed.text.text), "%s", "\xC3\xA9");
+    events.Handle(typed);
+    EXPECT_EQ(Input::TypedText(), "ab-1\xC3\xA9");
+}
+
 TEST_F(WindowEventsTest, KeyNamesMapOneToOne) {
     struct Case {
         SDL_Keycode code;
         Key key;
     };
-    for (const Case c :
-         {Case{SDLK_a, Key::A}, Case{SDLK_z, Key::Z}, Case{SDLK_0, Key::Num0}, Case{SDLK_9, Key::Num9},
-          Case{SDLK_SPACE, Key::Space}, Case{SDLK_k, Key::K}, Case{SDLK_F1, Key::F1},
-          Case{SDLK_F12, Key::F12}, Case{SDLK_ESCAPE, Key::Escape}, Case{SDLK_LEFT, Key::Left}}) {
+    for (const Case c : {Case{SDLK_a, Key::A}, Case{SDLK_z, Key::Z}, Case{SDLK_0, Key::Num0},
+                         Case{SDLK_9, Key::Num9}, Case{SDLK_SPACE, Key::Space}, Case{SDLK_k, Key::K},
+                         Case{SDLK_F1, Key::F1}, Case{SDLK_F12, Key::F12}, Case{SDLK_ESCAPE, Key::Escape},
+                         Case{SDLK_LEFT, Key::Left}, Case{SDLK_BACKQUOTE, Key::Backquote}}) {
         EXPECT_EQ(WindowEvents::KeyFromSdl(c.code), c.key) << c.code;
     }
     EXPECT_EQ(WindowEvents::KeyFromSdl(SDLK_LSHIFT), std::nullopt);

@@ -36,6 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"{\"t\": 1, \"key\": \"hyperspace\"}", "unknown key"},
                       BadLine{"{\"t\": 1, \"tap\": \"\"}", "object path"},
                       BadLine{"[1, 2]", "not a JSON object"},
+                      BadLine{"{\"t\": 1, \"text\": 7}", "string to type"},
+                      BadLine{"{\"t\": 1, \"text\": \"a\", \"key\": \"a\"}", "exactly one"},
                       BadLine{"{\"t\": 1, \"keydown\": \"warp\"}", "unknown key"},
                       BadLine{"{\"t\": 1, \"keyup\": 3}", "unknown key"},
                       BadLine{"{\"t\": 1, \"stick\": [1.5, 0]}", "from -1 to 1"},
@@ -137,8 +139,49 @@ TEST(InputScript, TapsPressAndReleaseOnTheResolvedElementOrWarn) {
     InputScript::SetTapResolver(nullptr);
 }
 
+TEST(InputScript, TypesTextInItsFrameOnly) {
+    auto script = InputScript::Parse("{\"t\": 0.5, \"text\": \"coins 100\"}\n", "s");
+    ASSERT_TRUE(script) << script.GetError();
+    Input::Reset();
+    Input::BeginFrame();
+    script->FeedUntil(0.4);
+    EXPECT_EQ(Input::TypedText(), "");
+    Input::BeginFrame();
+    script->FeedUntil(0.5);
+    EXPECT_EQ(Input::TypedText(), "coins 100");
+    Input::BeginFrame();
+    script->FeedUntil(0.6);
+    EXPECT_EQ(Input::TypedText(), "");
+}
+
+// A text field that has the keyboard keeps typed keys from the game's shortcuts, also in the
+// frame it lets go (the key that closed it must not act again), and sees them itself.
+TEST(Input, CapturedKeysReachOnlyTheTextField) {
+    Input::Reset();
+    Input::BeginFrame();
+    Input::CaptureKeyboard(true);
+    Input::KeyDown(engine::Key::Space);
+    EXPECT_FALSE(Input::GetKeyDown(engine::Key::Space));
+    EXPECT_FALSE(Input::GetKey(engine::Key::Space));
+    EXPECT_TRUE(Input::GetCapturedKeyDown(engine::Key::Space));
+    Input::KeyUp(engine::Key::Space);
+
+    Input::BeginFrame();
+    Input::KeyDown(engine::Key::Escape);
+    Input::CaptureKeyboard(false);
+    EXPECT_FALSE(Input::KeyboardCaptured());
+    EXPECT_FALSE(Input::GetKeyDown(engine::Key::Escape)) << "the key that ended the capture";
+    Input::KeyUp(engine::Key::Escape);
+
+    Input::BeginFrame();
+    Input::KeyDown(engine::Key::Escape);
+    EXPECT_TRUE(Input::GetKeyDown(engine::Key::Escape));
+    EXPECT_TRUE(Input::GetKey(engine::Key::Escape));
+    Input::Reset();
+}
+
 TEST(Keys, NamesRoundTrip) {
-    for (const char* name : {"space", "t", "k", "7", "f11", "escape", "left"}) {
+    for (const char* name : {"space", "t", "k", "7", "f11", "escape", "left", "backquote"}) {
         const auto key = engine::KeyFromName(name);
         ASSERT_TRUE(key) << name;
         EXPECT_EQ(engine::KeyName(*key), name);
