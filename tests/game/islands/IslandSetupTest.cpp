@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/services/LogCapture.h"
 #include "engine/ui/Text.h"
 #include "game/core/DataController.h"
@@ -14,6 +15,7 @@
 #include "game/islands/BridgeMeshes.h"
 #include "game/islands/CanvasControl.h"
 #include "game/islands/EnvironmentController.h"
+#include "game/islands/IslandPassChecher.h"
 #include "game/save/SaveGameCodec.h"
 #include "game/save/SaveGameMembers.h"
 #include "tests/game/core/GameAssetRoot.h"
@@ -193,6 +195,43 @@ TEST_F(IslandSetupTest, AnOpeningSegmentSwingsItsMovingPartsToRestWithinASecond)
     EXPECT_NEAR(angle(1), 0.0f, 0.01f);
     // The checker does not move.
     EXPECT_EQ(segment.Object().Child(2).GetTransform().LocalRotation(), engine::IdentityQuat());
+}
+
+// Whatever enters a segment's checker has crossed onto the island that holds the bridge: the first
+// time after the bridge opened, the island's spawners and generator start; every time, the island
+// becomes the one reached. The checker neither filters what enters nor knows the direction.
+TEST_F(IslandSetupTest, ACrossingRecordsTheIslandReachedAndStartsItOnceAfterItsBridgeOpened) {
+    (*Record().bridgeUnlocked)[2] = true;
+    IslandWorld islands(IslandWorld::Chain(kSixIslands));
+    islands.Step();
+    IslandPassChecher* found = islands.BridgeOf(2).bridgeMeshes.at(0)->Checker();
+    ASSERT_NE(found, nullptr);
+    IslandPassChecher& checker = *found;
+    EXPECT_EQ(checker.AreaIndex(), 2);
+    auto& anything = islands.GetWorld().CreateObject("A stray crate").AddComponent<engine::BoxCollider>();
+    const int starts = islands.Spawner(2).starts;
+    const int productions = islands.Generator(2).productions;
+
+    checker.OnTriggerEnter(anything);
+    EXPECT_TRUE((*Record().spawnersEnabled)[2]);
+    EXPECT_EQ(islands.Spawner(2).starts, starts + 1);
+    EXPECT_TRUE(islands.Spawner(2).canISpawn);
+    EXPECT_EQ(islands.Generator(2).productions, productions + 1);
+    EXPECT_TRUE(islands.Generator(2).canISpawn);
+    DataController::WaitForSaves();
+    EXPECT_EQ(Saved().lastIslandIndex, 2);
+    EXPECT_TRUE((*Saved().spawnersEnabled)[2]);
+
+    // Back the other way, from island 3: still island 2, and nothing starts again.
+    Record().lastIslandIndex = 3;
+    checker.OnTriggerEnter(anything);
+    EXPECT_EQ(islands.Spawner(2).starts, starts + 1);
+    EXPECT_EQ(Record().lastIslandIndex, 2);
+
+    // The checker of a bridge the record does not hold open starts nothing.
+    islands.BridgeOf(4).bridgeMeshes.at(0)->Checker()->OnTriggerEnter(anything);
+    EXPECT_FALSE((*Record().spawnersEnabled)[4]);
+    EXPECT_EQ(islands.Spawner(4).starts, 0);
 }
 
 TEST_F(IslandSetupTest, TowerAndBridgeChangesAreWrittenThroughToTheSaveFile) {
