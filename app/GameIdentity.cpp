@@ -14,6 +14,8 @@ engine::AppIdentity GameIdentity() {
     identity.windowTitle = "Stackfort";
     identity.collisionMatrixPath = "Settings/CollisionMatrix";
     identity.assetsVariable = "STACKFORT_ASSETS";
+    // As cmake --install lays it out (app/CMakeLists.txt).
+    identity.installedAssets = "../share/stackfort/assets";
     identity.startServices = [](const engine::RunOptions& options) {
         engine::RemoteConfig::Instance().Configure(options.remoteConfig);
         // The names RemoteConfigManager looks up; any other name in the file is a mistake.
