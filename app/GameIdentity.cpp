@@ -5,6 +5,14 @@
 
 namespace stackfort {
 
+std::set<std::string, std::less<>> RemoteSettingNames() {
+    // What RemoteConfigManager looks up (a test holds the two together).
+    return {"islandUnlockType",  "islandUnlockDependencyActive",
+            "bridgeUnlockValue", "bridgeUnlockMul",
+            "levelSystemActive", "expBridgeUnlock",
+            "expTowerUpgrade"};
+}
+
 engine::AppIdentity GameIdentity() {
     engine::AppIdentity identity;
     identity.name = "Stackfort";
@@ -14,12 +22,11 @@ engine::AppIdentity GameIdentity() {
     identity.windowTitle = "Stackfort";
     identity.collisionMatrixPath = "Settings/CollisionMatrix";
     identity.assetsVariable = "STACKFORT_ASSETS";
+    // As cmake --install lays it out (app/CMakeLists.txt).
+    identity.installedAssets = "../share/stackfort/assets";
     identity.startServices = [](const engine::RunOptions& options) {
         engine::RemoteConfig::Instance().Configure(options.remoteConfig);
-        // The names RemoteConfigManager looks up; any other name in the file is a mistake.
-        engine::RemoteConfig::Instance().SetKnownNames(
-            {"islandUnlockType", "islandUnlockDependencyActive", "bridgeUnlockValue", "bridgeUnlockMul",
-             "levelSystemActive", "expBridgeUnlock", "expTowerUpgrade"});
+        engine::RemoteConfig::Instance().SetKnownNames(RemoteSettingNames());
         engine::Analytics::Instance().Configure(options.analytics);
     };
     // Every event of the run is in the file before the process goes on.

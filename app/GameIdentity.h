@@ -1,4 +1,7 @@
 #pragma once
+#include <set>
+#include <string>
+
 #include "engine/runner/AppIdentity.h"
 
 namespace stackfort {
@@ -7,5 +10,7 @@ namespace stackfort {
 // of its layers, and the publisher's client (remote settings and analytics) as its own
 // services. The samples run under the same identity.
 engine::AppIdentity GameIdentity();
+// The remote settings the game reads; a remote settings file that names another gets a warning.
+std::set<std::string, std::less<>> RemoteSettingNames();
 
 }  // namespace stackfort

@@ -55,6 +55,7 @@ void RemoteConfig::Clear() {
     values_.clear();
     reported_.clear();
     known_.clear();
+    asked_.clear();
 }
 
 void RemoteConfig::Configure(const std::filesystem::path& file) {
@@ -67,6 +68,11 @@ void RemoteConfig::Configure(const std::filesystem::path& file) {
 void RemoteConfig::SetKnownNames(std::set<std::string, std::less<>> names) {
     std::lock_guard lock(mutex_);
     known_ = std::move(names);
+}
+
+std::set<std::string, std::less<>> RemoteConfig::NamesAskedFor() const {
+    std::lock_guard lock(mutex_);
+    return asked_;
 }
 
 std::filesystem::path RemoteConfig::File() const {
@@ -163,6 +169,9 @@ std::string RemoteConfig::Parse(std::string_view text) {
 
 std::optional<std::string> RemoteConfig::Text(std::string_view name) const {
     std::lock_guard lock(mutex_);
+    if (asked_.find(name) == asked_.end()) {
+        asked_.emplace(name);
+    }
     const auto found = values_.find(name);
     if (found == values_.end()) {
         return std::nullopt;

@@ -46,6 +46,8 @@ public:
     // naming the file and the unknown names (a misspelt setting would otherwise go unnoticed).
     // Empty: every name is taken without a word.
     void SetKnownNames(std::set<std::string, std::less<>> names);
+    // Every name a lookup asked for since the client was made or cleared, found or not.
+    std::set<std::string, std::less<>> NamesAskedFor() const;
     // The file the next Refresh reads.
     std::filesystem::path File() const;
 
@@ -77,6 +79,7 @@ private:
     std::map<std::string, std::string, std::less<>> values_;
     mutable std::set<std::string, std::less<>> reported_;
     std::set<std::string, std::less<>> known_;
+    mutable std::set<std::string, std::less<>> asked_;
 };
 
 }  // namespace engine

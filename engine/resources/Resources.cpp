@@ -25,6 +25,7 @@ struct ResourceState {
     std::optional<fs::path> root;
     std::vector<fs::path> extraRoots;
     std::string rootVariable;
+    fs::path installedRoot;
     TemplateCache templates;
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<const void>, std::less<>> assets;
     std::map<std::string, fs::path, std::less<>> files;
@@ -66,27 +67,36 @@ const bool rootResets = ProcessState::AddReset([] {
 
 fs::path Resources::DefaultRoot() {
     std::string variable;
+    fs::path installed;
     {
         ResourceState& state = State();
         std::lock_guard lock(state.mutex);
         variable = state.rootVariable;
+        installed = state.installedRoot;
     }
     if (const char* fromEnvironment = variable.empty() ? nullptr : std::getenv(variable.c_str());
         fromEnvironment != nullptr && *fromEnvironment != '\0') {
         return fs::path(fromEnvironment);
     }
     std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    const fs::path besideExecutable = error ? fs::path("assets") : executable.parent_path() / "assets";
+    if (!error && !installed.empty()) {
+        if (fs::path root = (executable.parent_path() / installed).lexically_normal();
+            fs::is_directory(root, error)) {
+            return root;
+        }
+    }
+    if (fs::is_directory(besideExecutable, error)) {
+        return besideExecutable;
+    }
 #ifdef BUILD_SOURCE_DIR
     const fs::path source = fs::path(BUILD_SOURCE_DIR) / "assets";
     if (fs::is_directory(source, error)) {
         return source;
     }
 #endif
-    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        return executable.parent_path() / "assets";
-    }
-    return fs::path("assets");
+    return besideExecutable;
 }
 
 fs::path Resources::Root() {
@@ -122,6 +132,12 @@ void Resources::SetRootVariable(std::string name) {
     ResourceState& state = State();
     std::lock_guard lock(state.mutex);
     state.rootVariable = std::move(name);
+}
+
+void Resources::SetInstalledRoot(fs::path relativeToExecutable) {
+    ResourceState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.installedRoot = std::move(relativeToExecutable);
 }
 
 void Resources::ClearCache() {

@@ -19,7 +19,9 @@ namespace engine {
 // loading thread (one lock serialises every cache).
 //
 // The root is, unless set: the environment variable the app names (SetRootVariable) when set,
-// else the source tree's assets/ when it exists, else assets/ next to the executable. Extra
+// else the asset folder of an installed copy, found from the executable (SetInstalledRoot),
+// else assets/ next to the executable, else the source tree's assets/ (a build folder's
+// executable), each when it exists; else assets/ next to the executable. Extra
 // roots (AddRoot, such as the samples' assets) are searched after it, in the order added, so
 // they add files but never shadow the root's own.
 //
@@ -36,6 +38,9 @@ public:
     static void RemoveExtraRoots();
     // The environment variable that may name the default root; empty: none is read.
     static void SetRootVariable(std::string name);
+    // Where an installed copy keeps its assets, relative to the executable's folder, such as
+    // "../share/game/assets"; empty: none.
+    static void SetInstalledRoot(std::filesystem::path relativeToExecutable);
     static void ClearCache();
 
     // <root>/<path><extension> of the first root holding that file (the main root when none

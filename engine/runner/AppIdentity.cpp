@@ -7,6 +7,7 @@ namespace engine {
 void AppIdentity::Apply() const {
     DataDirectory::SetFolderName(dataFolderName);
     Resources::SetRootVariable(assetsVariable);
+    Resources::SetInstalledRoot(installedAssets);
 }
 
 }  // namespace engine

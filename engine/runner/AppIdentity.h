@@ -24,6 +24,9 @@ struct AppIdentity {
     std::string collisionMatrixPath;
     // The environment variable that may name the asset root (see Resources); none when empty.
     std::string assetsVariable;
+    // Where an installed copy keeps its assets, relative to the executable's folder; searched
+    // before the source tree (see Resources). None when empty.
+    std::string installedAssets;
     // The app's own services, such as the publisher's client: started once the data folder,
     // the log, the settings and the assets are set up, stopped when the run's world is gone.
     std::function<void(const RunOptions& options)> startServices;

@@ -77,6 +77,7 @@ std::optional<int> RunSession::SetUpServices(AudioMode audio, bool hapticsDevice
     if (!options_.assetsDir.empty()) {
         Resources::SetRoot(options_.assetsDir);
     }
+    Log::Info("assets from " + Resources::Root().string());
     if (identity_.startServices) {
         identity_.startServices(options_);
     }

@@ -75,6 +75,24 @@ struct Mapping {
     }
 };
 
+// The font size, in the canvas's units, that comes out kMinTextPixels high in the framebuffer:
+// measured on the canvas itself, so that a text shrunk on purpose (a panel scaling in) still
+// shrinks, while a small window or a far label keeps its letters readable.
+float MinimumTextSize(const Canvas& canvas, const Mapping& base) {
+    const RectTransform* canvasRect = canvas.Rect();
+    if (canvasRect == nullptr) {
+        return 0.0f;
+    }
+    Mapping mapping = base;
+    mapping.localToWorld = canvasRect->LocalToWorld();
+    mapping.toClip = mapping.projected ? mapping.viewProjection * mapping.localToWorld : mapping.localToWorld;
+    const float pixelsPerUnit = mapping.PixelsPerUnit(canvasRect->LocalRect());
+    // A canvas scaled to nothing draws nothing legible at any size.
+    return pixelsPerUnit > 1e-4f && std::isfinite(pixelsPerUnit)
+               ? UiDrawBuilder::kMinTextPixels / pixelsPerUnit
+               : 0.0f;
+}
+
 float SignedArea(const ImVec2* points, int count) {
     float area = 0.0f;
     for (int i = 0; i < count; ++i) {
@@ -122,39 +140,39 @@ public:
         }
     }
 
-    void PaintText(const Text& text, const Rect& rect, const Mapping& mapping) {
+    // `minimumSize`: the smallest font size, in the text's units, that stays legible.
+    void PaintText(const Text& text, const Rect& rect, const Mapping& mapping, float minimumSize) {
         ImFont* font = atlas_.Font(text.fontStyle);
         if (font == nullptr || text.text.empty() || !(text.fontSize > 0.0f)) {
             return;
         }
+        const float size = std::max(text.fontSize, minimumSize);
         // Laid out once; the effect's copies are the same lines moved.
-        const std::vector<UiTextLine> lines =
-            UiTextLayout::Lines(*font, text.fontSize, text.text, rect.size.x);
+        const std::vector<UiTextLine> lines = UiTextLayout::Lines(*font, size, text.text, rect.size.x);
         const Color colour = text.DrawColor();
         const Vec2 d = text.effectDistance;
         Color effect = text.effectColor;
         effect.a *= colour.a;
         if (text.effect != TextEffect::None && !Invisible(ToColor(effect))) {
             if (text.effect == TextEffect::Shadow) {
-                PaintLines(text, lines, *font, rect, d, ToColor(effect), mapping);
+                PaintLines(text, size, lines, *font, rect, d, ToColor(effect), mapping);
             } else {
                 for (const Vec2 offset :
                      {Vec2(d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, d.y), Vec2(-d.x, -d.y)}) {
-                    PaintLines(text, lines, *font, rect, offset, ToColor(effect), mapping);
+                    PaintLines(text, size, lines, *font, rect, offset, ToColor(effect), mapping);
                 }
             }
         }
         if (!Invisible(ToColor(colour))) {
-            PaintLines(text, lines, *font, rect, Vec2(0.0f), ToColor(colour), mapping);
+            PaintLines(text, size, lines, *font, rect, Vec2(0.0f), ToColor(colour), mapping);
         }
     }
 
 private:
     static bool Invisible(ImU32 colour) { return (colour & IM_COL32_A_MASK) == 0; }
 
-    void PaintLines(const Text& text, const std::vector<UiTextLine>& lines, ImFont& font, const Rect& rect,
-                    Vec2 offset, ImU32 colour, const Mapping& mapping) {
-        const float size = text.fontSize;
+    void PaintLines(const Text& text, float size, const std::vector<UiTextLine>& lines, ImFont& font,
+                    const Rect& rect, Vec2 offset, ImU32 colour, const Mapping& mapping) {
         const float height = size * static_cast<float>(lines.size());
         const int column = static_cast<int>(text.alignment) % 3;
         const int row = static_cast<int>(text.alignment) / 3;
@@ -321,6 +339,7 @@ void UiDrawBuilder::Build(World& world, Vec2 viewportPixels) {
         } else {
             list.Flags |= ImDrawListFlags_AntiAliasedFill;
         }
+        const float minimumTextSize = MinimumTextSize(*layer.canvas, base);
         for (const Graphic* graphic : layer.graphics) {
             const RectTransform* rect = graphic->Rect();
             if (rect == nullptr) {
@@ -338,7 +357,7 @@ void UiDrawBuilder::Build(World& world, Vec2 viewportPixels) {
             if (type == Image::kTypeName) {
                 painter.PaintImage(*static_cast<const Image*>(graphic), local, mapping);
             } else if (type == Text::kTypeName) {
-                painter.PaintText(*static_cast<const Text*>(graphic), local, mapping);
+                painter.PaintText(*static_cast<const Text*>(graphic), local, mapping, minimumTextSize);
             }
             element.vertexEnd = static_cast<unsigned>(list.VtxBuffer.Size);
             elements_.push_back(element);

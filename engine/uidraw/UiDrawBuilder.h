@@ -24,6 +24,10 @@ class World;
 // screen-space canvases by sortingOrder, overlay ones last.
 class UiDrawBuilder {
 public:
+    // No text is drawn smaller than this many framebuffer pixels (its font size, a line's
+    // height), so that a small window keeps the smallest texts legible.
+    static constexpr float kMinTextPixels = 12.0f;
+
     UiDrawBuilder();
     ~UiDrawBuilder();
     UiDrawBuilder(const UiDrawBuilder&) = delete;

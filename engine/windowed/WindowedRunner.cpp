@@ -1,10 +1,17 @@
 #include "engine/windowed/WindowedRunner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Haptics.h"
@@ -38,6 +45,42 @@ public:
 private:
     std::function<int(World&, Vec2)> draw_;
 };
+
+// The cold start's figure: when the first frame reached the screen, as wall-clock time (which
+// tools/cold-start.sh compares with the moment it started the program) and as time since the
+// process began (to the kernel's 10 ms tick).
+void LogFirstFrame() {
+    timespec wall{};
+    timespec boot{};
+    clock_gettime(CLOCK_REALTIME, &wall);
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    std::string sinceStart = "?";
+    std::string text(1024, '\0');
+    if (std::FILE* stat = std::fopen("/proc/self/stat", "re")) {
+        text.resize(std::fread(text.data(), 1, text.size(), stat));
+        std::fclose(stat);
+    } else {
+        text.clear();
+    }
+    // Field 22, start time in clock ticks after boot, counted after the name's closing bracket.
+    if (const auto close = text.rfind(')'); close != std::string::npos) {
+        std::istringstream fields(text.substr(close + 2));
+        std::string field;
+        for (int i = 3; i <= 22 && fields >> field; ++i) {
+        }
+        const double started =
+            std::strtod(field.c_str(), nullptr) / static_cast<double>(sysconf(_SC_CLK_TCK));
+        const double now = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9;
+        char ms[32];
+        std::snprintf(ms, sizeof ms, "%.0f", (now - started) * 1000.0);
+        sinceStart = ms;
+    }
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "First frame drawn at %lld.%06ld s (wall clock), %s ms after the process started",
+                  static_cast<long long>(wall.tv_sec), wall.tv_nsec / 1000, sinceStart.c_str());
+    Log::Info(line);
+}
 
 double SecondsBetween(SteadyClock::time_point from, SteadyClock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -192,6 +235,9 @@ int WindowedRunner::Run() {
             }
             const SteadyClock::time_point swapStart = SteadyClock::now();
             window->SwapBuffers();
+            if (frame == 1) {
+                LogFirstFrame();
+            }
             if (options_.benchRender) {
                 const SteadyClock::time_point end = SteadyClock::now();
                 stats.Add(SecondsBetween(start, end), drawCalls);

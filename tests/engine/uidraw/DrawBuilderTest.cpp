@@ -11,6 +11,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/services/LogCapture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -197,6 +198,44 @@ TEST_F(DrawBuilderTest, TextsGrowWithFontSizeAndEffectsDrawThemAgain) {
     large.fontStyle = engine::FontStyle::Bold;
     Build();
     EXPECT_GT(Bounds(large).Size().x, Bounds(small).Size().x * 2.0f);  // bold is wider
+}
+
+// A small window scales the whole canvas down: no text may come out smaller than the minimum,
+// while texts above it, and a text shrunk by its own transform (a panel scaling in), keep their
+// size.
+TEST_F(DrawBuilderTest, TextsNeverComeOutSmallerThanTheMinimumOnASmallCanvas) {
+    auto& scaler = canvas->AddComponent<engine::CanvasScaler>();
+    scaler.uiScaleMode = engine::ScaleMode::ConstantPixelSize;
+    const auto heightAt = [&](float scaleFactor, float fontSize, float ownScale = 1.0f) {
+        scaler.scaleFactor = scaleFactor;
+        Text& text = Add<Text>("Probe", {4000, 400});
+        text.text = "Hg 8$";
+        text.fontSize = fontSize;
+        text.Object().GetTransform().SetLocalScale({ownScale, ownScale, 1.0f});
+        Build();
+        const float height = Bounds(text).Size().y;
+        world.Destroy(text.Object());
+        world.Step(0.0f);
+        return height;
+    };
+    const float atMinimum = heightAt(1.0f, UiDrawBuilder::kMinTextPixels);
+    ASSERT_GT(atMinimum, 0.0f);
+    const struct {
+        const char* what;
+        float scaleFactor;
+        float fontSize;
+        float expected;
+    } cases[] = {
+        // 22 canvas units on a 405 x 720 window (scale 0.375) would be 8 pixels.
+        {"a small window", 0.375f, 22.0f, atMinimum},
+        {"a tiny window", 0.1f, 40.0f, atMinimum},
+        {"large enough already", 0.375f, 64.0f, heightAt(1.0f, 24.0f)},
+        {"full size", 1.0f, 40.0f, heightAt(2.0f, 20.0f)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(heightAt(c.scaleFactor, c.fontSize), c.expected, 1.5f) << c.what;
+    }
+    EXPECT_LT(heightAt(1.0f, 40.0f, 0.1f), atMinimum * 0.5f) << "a text scaling in starts small";
 }
 
 TEST_F(DrawBuilderTest, ClearGraphicsAndClearOutlinesDrawNothing) {
