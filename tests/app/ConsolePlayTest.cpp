@@ -5,6 +5,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
+#include "engine/services/LogCapture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/console/DevConsole.h"
@@ -166,11 +167,14 @@ TEST_F(ConsolePlayTest, EvolveShowsTheLabelOverTheCharacterAndMovesItsMeter) {
 }
 
 TEST_F(ConsolePlayTest, CoinsBuyPreStartUpgradesAtTheirPricesUpToTheirHighestLevel) {
+    engine::LogCapture log;
     EXPECT_EQ(Command("upgrade 1"), "Upgrade 1 costs 150 coins and there are 0; coins AMOUNT adds some.");
     EXPECT_EQ(Command("coins 400"), "Coins: 400.");
     EXPECT_EQ(Command("upgrade 1"), "Upgrade 1 bought for 150 coins: level 2, next 175; coins left 250.");
     EXPECT_EQ(Command("upgrade 1"), "Upgrade 1 bought for 175 coins: level 3, next 200; coins left 75.");
     EXPECT_EQ(Command("upgrade 3"), "Upgrade 3 costs 250 coins and there are 75; coins AMOUNT adds some.");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Upgrade Nr. 1 cost150"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Upgrade Nr. 1 cost175"));
     nlohmann::json settings = play.SavedSettings();
     EXPECT_EQ(settings["upgradeOneLevel"], 3);
     EXPECT_EQ(settings["upgradeThreeLevel"], 1);
