@@ -5,6 +5,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
+#include "engine/services/LogCapture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/console/DevConsole.h"
@@ -14,7 +15,9 @@
 #include "game/player/PlayerCanvas.h"
 #include "game/player/PlayerEvolutionControl.h"
 #include "tests/app/PlayDriver.h"
+#include "tests/support/CommandRunner.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/TextFile.h"
 
 namespace stackfort::test {
 namespace {
@@ -166,11 +169,14 @@ TEST_F(ConsolePlayTest, EvolveShowsTheLabelOverTheCharacterAndMovesItsMeter) {
 }
 
 TEST_F(ConsolePlayTest, CoinsBuyPreStartUpgradesAtTheirPricesUpToTheirHighestLevel) {
+    engine::LogCapture log;
     EXPECT_EQ(Command("upgrade 1"), "Upgrade 1 costs 150 coins and there are 0; coins AMOUNT adds some.");
     EXPECT_EQ(Command("coins 400"), "Coins: 400.");
     EXPECT_EQ(Command("upgrade 1"), "Upgrade 1 bought for 150 coins: level 2, next 175; coins left 250.");
     EXPECT_EQ(Command("upgrade 1"), "Upgrade 1 bought for 175 coins: level 3, next 200; coins left 75.");
     EXPECT_EQ(Command("upgrade 3"), "Upgrade 3 costs 250 coins and there are 75; coins AMOUNT adds some.");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Upgrade Nr. 1 cost150"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Upgrade Nr. 1 cost175"));
     nlohmann::json settings = play.SavedSettings();
     EXPECT_EQ(settings["upgradeOneLevel"], 3);
     EXPECT_EQ(settings["upgradeThreeLevel"], 1);
@@ -220,6 +226,28 @@ TEST_F(ConsolePlayTest, BreakBreaksTheBaseOfTheIslandReachedLast) {
     const nlohmann::ordered_json record = play.SavedRecord();
     EXPECT_EQ(record["baseBroken"][0], true);
     EXPECT_EQ(record["baseBroken"][1], false);
+}
+
+// An input script reaches the console as a player's keyboard does, in `stackfort --headless`.
+TEST(ConsoleScript, AnInputScriptTypesCommandsIntoTheConsole) {
+    engine::TempDirectory temp;
+    engine::TextFile::Write(temp.Path() / "script.jsonl",
+                            "{\"t\": 3.5, \"tap\": \"Canvas/PreStart/Panel/StartButton\"}\n"
+                            "{\"t\": 5.0, \"key\": \"backquote\"}\n"
+                            "{\"t\": 5.2, \"text\": \"coins 50\"}\n"
+                            "{\"t\": 5.2, \"key\": \"enter\"}\n"
+                            "{\"t\": 5.4, \"text\": \"victory\"}\n"
+                            "{\"t\": 5.4, \"key\": \"enter\"}\n");
+    const std::string command = std::string(STACKFORT_EXECUTABLE) + " --headless --seconds 6 --data-dir " +
+                                temp.Path().string() + " --input-script " +
+                                (temp.Path() / "script.jsonl").string();
+    const auto run = engine::CommandRunner::Run(command + " 2>&1");
+    ASSERT_EQ(run.status, 0) << run.text;
+    const auto settings = nlohmann::json::parse(engine::TextFile::Read(temp.Path() / "settings.json"));
+    EXPECT_EQ(settings["coin"], 50);
+    EXPECT_EQ(settings["level"], 2) << "the victory counted the level up";
+    EXPECT_NE(engine::TextFile::Read(temp.Path() / "analytics.jsonl").find("level_completed"),
+              std::string::npos);
 }
 
 }  // namespace

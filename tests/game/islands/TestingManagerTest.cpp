@@ -49,7 +49,7 @@ public:
     void SetValues() override { ++refreshes; }
 };
 
-const std::vector<int> kSixIslands{3, 4, 4, 4, 4, 4};
+const std::vector<int> kSixIslandChain{3, 4, 4, 4, 4, 4};
 
 // The six islands of the game with the remote settings of a file in the data folder and the
 // unlock rule, on the shipped default record (island 0's bridge open, island 1's costs 60).
@@ -80,7 +80,7 @@ protected:
 
     // A scene load: the world is taken in and its first frame sets it up.
     void Open() {
-        world = std::make_unique<IslandWorld>(IslandWorld::Chain(kSixIslands));
+        world = std::make_unique<IslandWorld>(IslandWorld::Chain(kSixIslandChain));
         world->GetWorld().CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
         rule = &world->GetWorld().CreateObject("TestingManager").AddComponent<TestingManager>();
         world->Step();
@@ -300,7 +300,7 @@ TEST_F(TestingManagerTest, WithTheSwitchOffEveryBridgeIsPayableAtOnce) {
         SCOPED_TRACE(name);
         WriteRule(name, false);
         Open();
-        for (std::size_t island = 1; island < kSixIslands.size(); ++island) {
+        for (std::size_t island = 1; island < kSixIslandChain.size(); ++island) {
             EXPECT_EQ(Main(island), std::to_string((*DataController::gameData.bridgeCosts)[island]) + "$");
             EXPECT_EQ(Info(island), "Unlock");
         }
