@@ -133,6 +133,7 @@ void Transform::ComputeWorldPose() const {
         worldScale_ = localScale_;
     } else {
         parent_->RefreshWorldPose();
+        parent_->keptBelow_ = true;
         worldPosition_ =
             parent_->worldPosition_ + parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
@@ -143,6 +144,10 @@ void Transform::ComputeWorldPose() const {
 
 void Transform::MarkPoseStale() {
     poseStale_ = true;
+    if (!keptBelow_) {
+        return;
+    }
+    keptBelow_ = false;
     for (const auto& child : owner_.children_) {
         Transform& t = child->transform_;
         if (!t.poseStale_) {

@@ -18,7 +18,8 @@ class SceneObject;
 // rotation = parent.rotation * localRotation, lossyScale = parent.lossyScale * localScale.
 // They are computed once per change and kept: a change of the local pose or of the parent marks
 // this transform and its descendants stale, and the next read recomputes them from the parent's.
-// A stale transform's descendants are all stale too, so marking stops at one already stale.
+// A stale transform's descendants are all stale too, so marking stops at one already stale, and
+// it visits only children that have been read since they were last marked.
 // The kept values are the same arithmetic on the same inputs, so they are bit for bit what a
 // walk up the parents gives. Reads write the cache: one object is read by one thread at a time.
 //
@@ -132,6 +133,8 @@ private:
     Vec3 localScale_{1.0f};
     // The world pose, valid while !poseStale_ (for a root it is the local pose).
     mutable bool poseStale_ = true;
+    // False: every child is stale, so marking stops here. Set when a child keeps its pose.
+    mutable bool keptBelow_ = false;
     mutable Vec3 worldPosition_{0.0f};
     mutable Quat worldRotation_ = IdentityQuat();
     mutable Vec3 worldScale_{1.0f};
