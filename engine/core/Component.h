@@ -87,6 +87,10 @@ protected:
 
     void SetFrameHooks(std::uint8_t hooks) { frameHooks_ = hooks; }
     void SetTriggerHooks(std::uint8_t hooks) { triggerHooks_ = hooks; }
+    // Idle: the per-frame hooks would do nothing now, so the frame skips them (without a call)
+    // until this is set back. For components that are idle most of the time; the frame's
+    // order is unchanged, since a skipped hook had nothing to do.
+    void SetFrameIdle(bool idle) { frameIdle_ = idle; }
 
 private:
     friend class SceneObject;
@@ -98,6 +102,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable yet
     bool destroyed_ = false;
+    bool frameIdle_ = false;
     bool startQueued_ = false;
     std::uint8_t frameHooks_ = kAllFrameHooks;
     std::uint8_t triggerHooks_ = kAllTriggerHooks;

@@ -126,28 +126,42 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(current);
 }
 
-void Transform::WorldPose(Vec3& position, Quat& rotation, Vec3& scale) const {
+void Transform::ComputeWorldPose() const {
     if (parent_ == nullptr) {
-        position = localPosition_;
-        rotation = localRotation_;
-        scale = localScale_;
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    } else {
+        parent_->RefreshWorldPose();
+        parent_->keptBelow_ = true;
+        worldPosition_ =
+            parent_->worldPosition_ + parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldScale_ = parent_->worldScale_ * localScale_;
+    }
+    poseStale_ = false;
+}
+
+void Transform::MarkPoseStale() {
+    poseStale_ = true;
+    if (!keptBelow_) {
         return;
     }
-    parent_->WorldPose(position, rotation, scale);
-    position = position + rotation * (scale * localPosition_);
-    rotation = glm::normalize(rotation * localRotation_);
-    scale = scale * localScale_;
+    keptBelow_ = false;
+    for (const auto& child : owner_.children_) {
+        Transform& t = child->transform_;
+        if (!t.poseStale_) {
+            t.MarkPoseStale();
+        }
+    }
 }
 
 Vec3 Transform::Position() const {
     if (parent_ == nullptr) {
         return localPosition_;
     }
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
-    parent_->WorldPose(position, rotation, scale);
-    return position + rotation * (scale * localPosition_);
+    RefreshWorldPose();
+    return worldPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -155,11 +169,9 @@ void Transform::SetPosition(Vec3 world) {
         Assign(localPosition_, world);
         return;
     }
-    Vec3 origin;
-    Quat rotation;
-    Vec3 scale;
-    parent_->WorldPose(origin, rotation, scale);
-    const Vec3 unrotated = glm::inverse(rotation) * (world - origin);
+    parent_->RefreshWorldPose();
+    const Vec3 scale = parent_->worldScale_;
+    const Vec3 unrotated = glm::inverse(parent_->worldRotation_) * (world - parent_->worldPosition_);
     Assign(localPosition_, Vec3(scale.x != 0.0f ? unrotated.x / scale.x : 0.0f,
                                 scale.y != 0.0f ? unrotated.y / scale.y : 0.0f,
                                 scale.z != 0.0f ? unrotated.z / scale.z : 0.0f));
@@ -169,7 +181,8 @@ Quat Transform::Rotation() const {
     if (parent_ == nullptr) {
         return localRotation_;
     }
-    return glm::normalize(parent_->Rotation() * localRotation_);
+    RefreshWorldPose();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quat world) {
@@ -179,7 +192,11 @@ void Transform::SetRotation(Quat world) {
 }
 
 Vec3 Transform::LossyScale() const {
-    return parent_ == nullptr ? localScale_ : parent_->LossyScale() * localScale_;
+    if (parent_ == nullptr) {
+        return localScale_;
+    }
+    RefreshWorldPose();
+    return worldScale_;
 }
 
 void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
@@ -196,30 +213,22 @@ void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
-    WorldPose(position, rotation, scale);
-    return position + rotation * (scale * local);
+    RefreshWorldPose();
+    return worldPosition_ + worldRotation_ * (worldScale_ * local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
-    WorldPose(position, rotation, scale);
-    const Vec3 p = glm::inverse(rotation) * (world - position);
+    RefreshWorldPose();
+    const Vec3 scale = worldScale_;
+    const Vec3 p = glm::inverse(worldRotation_) * (world - worldPosition_);
     return Vec3(scale.x != 0.0f ? p.x / scale.x : 0.0f, scale.y != 0.0f ? p.y / scale.y : 0.0f,
                 scale.z != 0.0f ? p.z / scale.z : 0.0f);
 }
 
 Mat4 Transform::LocalToWorldMatrix() const {
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
-    WorldPose(position, rotation, scale);
-    Mat4 m = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation);
-    return glm::scale(m, scale);
+    RefreshWorldPose();
+    Mat4 m = glm::translate(Mat4(1.0f), worldPosition_) * glm::mat4_cast(worldRotation_);
+    return glm::scale(m, worldScale_);
 }
 
 }  // namespace engine

@@ -13,9 +13,15 @@ class SceneObject;
 
 // Pose of a scene object relative to its parent, and the hierarchy links.
 // Every SceneObject has exactly one Transform; the object owns its children, so the hierarchy
-// is also the ownership tree. World values are derived from the parent chain on each call:
+// is also the ownership tree. World values are derived from the parent chain:
 // position = parent.position + parent.rotation * (parent.lossyScale * localPosition),
 // rotation = parent.rotation * localRotation, lossyScale = parent.lossyScale * localScale.
+// They are computed once per change and kept: a change of the local pose or of the parent marks
+// this transform and its descendants stale, and the next read recomputes them from the parent's.
+// A stale transform's descendants are all stale too, so marking stops at one already stale, and
+// it visits only children that have been read since they were last marked.
+// The kept values are the same arithmetic on the same inputs, so they are bit for bit what a
+// walk up the parents gives. Reads write the cache: one object is read by one thread at a time.
 //
 // Change stamps: every change of the local pose or of the parent takes a new stamp from one
 // process-wide counter. A reader that kept the world values of a transform together with
@@ -101,11 +107,21 @@ private:
         }
     }
     void LinkParent(Transform* parent) { Assign(parent_, parent); }
-    // World position, rotation and scale in one walk up the parents, with the very arithmetic of
-    // Position, Rotation and LossyScale (so the values are identical); asking for them one by
-    // one walks the chain again for each, and Position's walk asks for its parent's again.
-    void WorldPose(Vec3& position, Quat& rotation, Vec3& scale) const;
-    void Touch() { stamp_ = stampCounter_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    // The kept world pose of a transform with a parent, recomputed first when stale.
+    void RefreshWorldPose() const {
+        if (poseStale_) {
+            ComputeWorldPose();
+        }
+    }
+    void ComputeWorldPose() const;
+    void Touch() {
+        stamp_ = stampCounter_.fetch_add(1, std::memory_order_relaxed) + 1;
+        if (!poseStale_) {
+            MarkPoseStale();
+        }
+    }
+    // Marks this transform and every descendant that still holds a kept pose.
+    void MarkPoseStale();
 
     static inline std::atomic<std::uint64_t> stampCounter_{0};
 
@@ -115,6 +131,13 @@ private:
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = IdentityQuat();
     Vec3 localScale_{1.0f};
+    // The world pose, valid while !poseStale_ (for a root it is the local pose).
+    mutable bool poseStale_ = true;
+    // False: every child is stale, so marking stops here. Set when a child keeps its pose.
+    mutable bool keptBelow_ = false;
+    mutable Vec3 worldPosition_{0.0f};
+    mutable Quat worldRotation_ = IdentityQuat();
+    mutable Vec3 worldScale_{1.0f};
 };
 
 }  // namespace engine

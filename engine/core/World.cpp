@@ -281,7 +281,7 @@ void World::ForEachLive(void (Component::*hook)(), std::size_t which) {
     for (auto& [order, components] : hooked_[which]) {
         for (std::size_t i = 0; i < components.size(); ++i) {
             Component* c = components[i];
-            if (c != nullptr && c->started_ && c->enableCalled_ && !c->destroyed_) {
+            if (c != nullptr && c->started_ && c->enableCalled_ && !c->destroyed_ && !c->frameIdle_) {
                 (c->*hook)();
             }
         }

@@ -121,6 +121,7 @@ void ParticleSystem::Play() {
     emitting_ = true;
     time_ = 0.0f;
     rateCarry_ = 0.0;
+    SetFrameIdle(false);
 }
 
 void ParticleSystem::PlayWithChildren() {
@@ -148,12 +149,18 @@ void ParticleSystem::SetEmissionRate(float particlesPerSecond) {
 }
 
 void ParticleSystem::Simulate(float deltaTime) {
-    // An idle system (most hit and muzzle effects, most of the time) has nothing to move.
-    if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime) || !IsAlive()) {
+    // An idle system (most hit and muzzle effects, most of the time) has nothing to move; the
+    // frame skips it until it plays or emits again.
+    if (!IsAlive()) {
+        SetFrameIdle(true);
+        return;
+    }
+    if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime)) {
         return;
     }
     Advance(deltaTime);
     if (!emitting_) {
+        SetFrameIdle(particles_.empty());
         return;
     }
     float remaining = deltaTime;
@@ -211,6 +218,9 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && particles_.size() < static_cast<std::size_t>(std::max(maxParticles, 0));
          ++i) {
         Spawn();
+    }
+    if (!particles_.empty()) {
+        SetFrameIdle(false);
     }
 }
 

@@ -332,30 +332,35 @@ void TweenManager::Advance(float deltaTime) {
     ++advancing_;
     // Tweens made by callbacks during this pass are appended; they wait for the next frame.
     const std::size_t count = tweens_.size();
+    // The first tween seen ended, looked at while it is at hand. One that a later callback ends
+    // after its visit is seen, and removed, in the next pass.
+    std::size_t firstEnded = count;
     for (std::size_t i = 0; i < count; ++i) {
         Tween* t = tweens_[i].get();
         if (t->CreatedFrame() < frame) {
             t->Advance(deltaTime);
         }
+        if (firstEnded == count && !t->IsActive()) {
+            firstEnded = i;
+        }
     }
     --advancing_;
-    RemoveEnded();
+    RemoveEnded(firstEnded);
 }
 
-void TweenManager::RemoveEnded() {
+void TweenManager::RemoveEnded(std::size_t from) {
     // Never while a pass (and with it some callback) is still using the tweens.
     if (advancing_ > 0) {
         return;
     }
-    // Most frames end no tween: the ones before the first ended stay where they are, unmoved.
-    std::size_t kept = 0;
-    while (kept < tweens_.size() && tweens_[kept]->IsActive()) {
-        ++kept;
-    }
+    // The ones before `from` stay where they are, unmoved.
+    std::size_t kept = std::min(from, tweens_.size());
     for (std::size_t i = kept; i < tweens_.size(); ++i) {
         if (tweens_[i]->IsActive()) {
-            tweens_[kept] = std::move(tweens_[i]);
-            targets_[kept] = targets_[i];
+            if (i != kept) {
+                tweens_[kept] = std::move(tweens_[i]);
+                targets_[kept] = targets_[i];
+            }
             ++kept;
         }
     }

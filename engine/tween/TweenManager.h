@@ -132,7 +132,8 @@ private:
 
     TweenBuilder Add(std::unique_ptr<TweenTrack> track, float duration);
     TweenBuilder AddForTransform(Transform& transform, std::unique_ptr<TweenTrack> track, float duration);
-    void RemoveEnded();
+    // Frees the ended tweens from index `from` on.
+    void RemoveEnded(std::size_t from);
     // Keeps the copy of tween `id`'s KillAll target, set through its builder.
     void NoteTarget(std::uint64_t id, const void* target);
 

@@ -124,6 +124,69 @@ TEST_P(TransformStamp, ChangeShowsBelowNotAboveOrBeside) {
     EXPECT_FALSE(sibling.GetTransform().ChangedSince(mark));
 }
 
+// The world pose composed from the local poses down from the root, with the arithmetic the
+// transform documents: what a kept pose must equal bit for bit after any change.
+struct ComposedPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+
+ComposedPose Compose(const engine::Transform& t) {
+    if (t.Parent() == nullptr) {
+        return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    }
+    const ComposedPose p = Compose(*t.Parent());
+    return {p.position + p.rotation * (p.scale * t.LocalPosition()),
+            glm::normalize(p.rotation * t.LocalRotation()), p.scale * t.LocalScale()};
+}
+
+void ExpectKeptPoseIsComposed(const engine::Transform& t) {
+    const ComposedPose composed = Compose(t);
+    EXPECT_EQ(t.Position(), composed.position) << t.Object().Path();
+    EXPECT_EQ(t.Rotation(), composed.rotation) << t.Object().Path();
+    EXPECT_EQ(t.LossyScale(), composed.scale) << t.Object().Path();
+    EXPECT_EQ(t.TransformPoint({1, 2, 3}),
+              composed.position + composed.rotation * (composed.scale * Vec3(1, 2, 3)))
+        << t.Object().Path();
+}
+
+// World poses are kept between reads: after every kind of write, whatever was read before,
+// each object reads what its parents' local poses compose to now.
+TEST_P(TransformStamp, KeptWorldPosesFollowTheChange) {
+    World world;
+    SceneObject& top = world.CreateObject("Top");
+    SceneObject& middle = world.CreateObject("Middle", &top.GetTransform());
+    SceneObject& leaf = world.CreateObject("Leaf", &middle.GetTransform());
+    SceneObject& below = world.CreateObject("Below", &leaf.GetTransform());
+    SceneObject& sibling = world.CreateObject("Sibling", &top.GetTransform());
+    SceneObject& elsewhere = world.CreateObject("Elsewhere");
+    elsewhere.GetTransform().SetPosition({3, 0, 0});
+    elsewhere.GetTransform().SetLocalScale({2, 2, 2});
+    elsewhere.GetTransform().SetLocalEulerAngles({0, 30, 0});
+    top.GetTransform().SetPosition({0, 5, 0});
+    top.GetTransform().SetLocalEulerAngles({10, 20, 30});
+    top.GetTransform().SetLocalScale({1, 3, 1});
+    middle.GetTransform().SetLocalPosition({0, 0, 1});
+    leaf.GetTransform().SetLocalPosition({0, 2, 0});
+    leaf.GetTransform().SetLocalEulerAngles({0, 0, 45});
+    below.GetTransform().SetLocalPosition({1, 0, 0});
+    // Read the leaf (keeping the poses of its parents too), but not what is under it.
+    ExpectKeptPoseIsComposed(leaf.GetTransform());
+    ExpectKeptPoseIsComposed(sibling.GetTransform());
+
+    GetParam().change(middle.GetTransform(), elsewhere.GetTransform());
+    for (const SceneObject* object : {&below, &leaf, &middle, &top, &sibling, &elsewhere}) {
+        ExpectKeptPoseIsComposed(object->GetTransform());
+    }
+    // A second change after the reads shows as well.
+    top.GetTransform().SetLocalPosition({0, -1, 0});
+    ExpectKeptPoseIsComposed(below.GetTransform());
+    below.GetTransform().SetParent(&elsewhere.GetTransform(), false);
+    elsewhere.GetTransform().SetLocalScale({1, 1, 4});
+    ExpectKeptPoseIsComposed(below.GetTransform());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryWrite, TransformStamp,
     ::testing::Values(StampCase{"LocalPosition",

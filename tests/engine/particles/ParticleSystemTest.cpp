@@ -260,6 +260,66 @@ TEST_F(ParticleSystemTest, PlayStopClearAndPlayOnAwake) {
     EXPECT_FALSE(quiet.IsPlaying());
 }
 
+// Plays or feeds a system from its own per-frame update, as a tower plays a hit effect.
+struct EffectCaller : ComponentOf<EffectCaller> {
+    static constexpr const char* kTypeName = "EffectCaller";
+    ParticleSystem* system = nullptr;
+    int playAtFrame = -1;
+    int emitAtFrame = -1;
+    int frame = 0;
+    void OnUpdate() override {
+        ++frame;
+        if (frame == playAtFrame) {
+            system->Play();
+        }
+        if (frame == emitAtFrame) {
+            system->Emit(3);
+        }
+    }
+};
+
+// A system with nothing to do is skipped by the frame; played or fed again it moves in the
+// same frame as before: at once when the caller updates first, otherwise from the next frame.
+TEST_F(ParticleSystemTest, AnIdleSystemPlayedOrFedAgainMovesAsBefore) {
+    for (const bool callerFirst : {true, false}) {
+        SCOPED_TRACE(callerFirst ? "caller updates first" : "system updates first");
+        SceneObject& object = world_.CreateObject("Burst");
+        EffectCaller* caller = callerFirst ? &object.AddComponent<EffectCaller>() : nullptr;
+        ParticleSystem& system = object.AddComponent<ParticleSystem>();
+        if (caller == nullptr) {
+            caller = &object.AddComponent<EffectCaller>();
+        }
+        system.looping = false;
+        system.duration = 0.5f;
+        system.emissionRate = 0.0f;
+        system.bursts = {ParticleBurst{0.0f, 4}};
+        system.startLifetime = 0.25f;
+        caller->system = &system;
+        caller->playAtFrame = 10;
+        caller->emitAtFrame = 20;
+        Run(9, 0.1);  // the first burst has come and gone
+        ASSERT_FALSE(system.IsAlive());
+
+        Run(1, 0.1);
+        EXPECT_EQ(system.ParticleCount(), callerFirst ? 4u : 0u);
+        Run(1, 0.1);
+        ASSERT_EQ(system.ParticleCount(), 4u);
+        EXPECT_NEAR(system.Particles()[0].age, callerFirst ? 0.1f : 0.0f, 1e-5f);
+        Run(8, 0.1);
+        ASSERT_FALSE(system.IsAlive());
+
+        Run(1, 0.1);  // frame 20: three fed by hand, aged in this frame only if fed first
+        ASSERT_EQ(system.ParticleCount(), 3u);
+        EXPECT_NEAR(system.Particles()[0].age, callerFirst ? 0.1f : 0.0f, 1e-5f);
+        Run(1, 0.1);
+        ASSERT_EQ(system.ParticleCount(), 3u);
+        EXPECT_NEAR(system.Particles()[0].age, callerFirst ? 0.2f : 0.1f, 1e-5f);
+        Run(2, 0.1);
+        EXPECT_EQ(system.ParticleCount(), 0u);
+        world_.Destroy(object);
+    }
+}
+
 TEST_F(ParticleSystemTest, BadRateIsReportedAndKept) {
     ParticleSystem& system = MakeSystem();
     system.emissionRate = 3.0f;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "TweenFixture.h"
 
 namespace {
 
 using engine::Ease;
+using engine::TweenBuilder;
 using engine::TweenHandle;
 using engine::Vec3;
 
@@ -251,6 +253,36 @@ TEST_F(TweenTest, CallbackKillingALaterTweenStopsItBeforeItAdvances) {
     Frames(2);
     EXPECT_GT(early, 0.0f);
     EXPECT_EQ(late, 0.0f);
+}
+
+// Ended tweens are freed by the passes (also one ended by a later tween's callback after its
+// own advance, and one ended between frames), and those left go on in creation order.
+TEST_F(TweenTest, EndedTweensAreFreedAndTheRestKeepTheirOrder) {
+    std::vector<int> order;
+    std::vector<TweenHandle> handles;
+    for (int i = 0; i < 6; ++i) {
+        TweenBuilder tween =
+            tweens.FromTo(0.0f, 1.0f, i == 3 ? 0.25f : 2.0f, [&order, i](float) { order.push_back(i); });
+        if (i == 5) {
+            tween.OnUpdate([&handles] {
+                handles[0].Kill();
+                handles[2].Kill();
+            });
+        }
+        handles.push_back(tween);
+    }
+    Frames(1);  // 3 completes; 5 ends 0 and 2 after they advanced
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    handles[4].Kill();
+    order.clear();
+    Frames(2);
+    EXPECT_EQ(order, (std::vector<int>{1, 5, 1, 5}));
+    for (const int ended : {0, 2, 3, 4}) {
+        EXPECT_EQ(tweens.Find(handles[static_cast<std::size_t>(ended)].Id()), nullptr) << ended;
+    }
+    EXPECT_EQ(tweens.ActiveCount(), 2u);
+    EXPECT_NE(tweens.Find(handles[1].Id()), nullptr);
+    EXPECT_NE(tweens.Find(handles[5].Id()), nullptr);
 }
 
 TEST_F(TweenTest, WaypointCallbackMayStopTheWalk) {
