@@ -476,4 +476,30 @@ TEST_F(DrawBuilderTest, PngSpritesAreTexturedFromTheAtlasAndMissingOnesAreReport
         1);
 }
 
+// A sprite that first appears in a frame rebuilds the atlas; the texts of that frame still
+// draw from it (the rebuilt atlas keeps the texture the draw list uses).
+TEST_F(DrawBuilderTest, TextsDrawInTheFrameANewSpriteRebuildsTheAtlas) {
+    engine::TempDirectory folder;
+    std::filesystem::create_directories(folder.Path() / "Sprites");
+    const unsigned char pixels[4 * 4 * 4] = {255, 0, 0, 255};
+    ASSERT_NE(stbi_write_png((folder.Path() / "Sprites/Dot.png").string().c_str(), 4, 4, 4, pixels, 16), 0);
+    engine::Resources::SetRoot(folder.Path());
+    Text& label = Add<Text>("Label", {400, 100});
+    label.text = "before";
+    Build();
+    const unsigned before = Vertices(label);
+    Image& dot = Add<Image>("Dot", {64, 64});
+    dot.sprite = "Sprites/Dot";
+    label.text = "after";
+    Build();
+    engine::Resources::SetRoot(engine::Resources::DefaultRoot());
+    EXPECT_GT(before, 0u);
+    EXPECT_GT(Vertices(label), 0u);
+    ASSERT_NE(builder.Atlas().Sprite("Sprites/Dot"), nullptr);
+    for (const ImDrawCmd& command : builder.DrawList().CmdBuffer) {
+        EXPECT_EQ(command.TextureId, builder.DrawList().CmdBuffer[0].TextureId)
+            << "one texture for the whole UI";
+    }
+}
+
 }  // namespace
