@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/autopilot/JoystickSteering.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -461,7 +462,10 @@ void Autopilot::Steer() {
         Release();
         return;
     }
-    const auto direction = JoystickSteering::ScreenDirection(me, path_.front());
+    if (camera_.Get() == nullptr || !camera_->IsActiveAndEnabled()) {
+        camera_ = engine::Camera::Main();
+    }
+    const auto direction = JoystickSteering::ScreenDirection(camera_.Get(), me, path_.front());
     if (!direction) {
         Release();
         return;

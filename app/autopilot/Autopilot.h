@@ -8,10 +8,12 @@
 
 #include "app/autopilot/PlayView.h"
 #include "engine/core/Math.h"
+#include "engine/core/WeakRef.h"
 
 namespace engine {
+class Camera;
 class World;
-}
+}  // namespace engine
 
 namespace stackfort {
 
@@ -91,6 +93,7 @@ private:
     int stalls_ = 0;
     bool held_ = false;
     engine::World* world_ = nullptr;
+    engine::WeakRef<engine::Camera> camera_;
     engine::Vec2 pressedAt_{0.0f};
     engine::Vec2 pointer_{0.0f};
 };

@@ -32,7 +32,11 @@ engine::Vec2 JoystickSteering::FreePressPoint(engine::World& world) {
 }
 
 std::optional<engine::Vec2> JoystickSteering::ScreenDirection(engine::Vec3 from, engine::Vec3 to) {
-    const engine::Camera* camera = engine::Camera::Main();
+    return ScreenDirection(engine::Camera::Main(), from, to);
+}
+
+std::optional<engine::Vec2> JoystickSteering::ScreenDirection(const engine::Camera* camera, engine::Vec3 from,
+                                                              engine::Vec3 to) {
     engine::Vec3 ground = to - from;
     ground.y = 0.0f;
     if (camera == nullptr || glm::length(ground) <= 0.0f) {

@@ -4,8 +4,9 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+class Camera;
 class World;
-}
+}  // namespace engine
 
 namespace stackfort {
 
@@ -26,6 +27,9 @@ public:
     // The screen direction (unit length) from `from` towards `to`; nothing without a camera, or
     // when the two are at the same place on the ground.
     static std::optional<engine::Vec2> ScreenDirection(engine::Vec3 from, engine::Vec3 to);
+    // The same through a given camera (finding the main camera walks the whole world).
+    static std::optional<engine::Vec2> ScreenDirection(const engine::Camera* camera, engine::Vec3 from,
+                                                       engine::Vec3 to);
     static engine::Vec2 DragPoint(engine::Vec2 direction) { return PressPoint() + direction * kDragReach; }
     static engine::Vec2 DragPoint(engine::Vec2 press, engine::Vec2 direction) {
         return press + direction * kDragReach;

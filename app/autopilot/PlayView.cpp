@@ -33,6 +33,7 @@ constexpr const char* kStationButtons[] = {"Canvas/UpgradePanel/Sheet/Buttons/Sw
                                            "Canvas/UpgradePanel/Sheet/Buttons/Stack"};
 // Half an island's length along the chain, with the shore.
 constexpr float kIslandReach = 13.5f;
+constexpr double kFoePeriod = 0.2;
 
 const AreaController* IslandOf(const engine::SceneObject& object) {
     for (const engine::SceneObject* at = &object; at != nullptr; at = at->ParentObject()) {
@@ -75,6 +76,13 @@ bool PlayView::Refresh(engine::World& world) {
     for (std::size_t i = 0; i < payPoints_.size(); ++i) {
         ReadPayPoint(payPoints_[i], payObjects_[i].Get());
     }
+    // Enemies and drops move slowly next to a frame: read a few times a second (a dying enemy
+    // stays dead long enough to be counted).
+    sinceFoes_ += world.GetClock().DeltaTime();
+    if (sinceFoes_ < kFoePeriod && !newScene_) {
+        return true;
+    }
+    sinceFoes_ = 0.0;
     foes_.clear();
     std::vector<const Enemy*> dead;
     for (const auto& spawner : spawners_) {

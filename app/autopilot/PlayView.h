@@ -95,6 +95,7 @@ private:
     std::vector<const Enemy*> seenDead_;
     std::vector<engine::Vec3> drops_;
     int kills_ = 0;
+    double sinceFoes_ = 0.0;
     WalkGrid grid_;
     engine::Vec3 player_{0.0f};
     int carried_ = 0;
