@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/autopilot/JoystickSteering.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -17,10 +18,25 @@ namespace {
 
 constexpr const char* kStartButton = "Canvas/PreStart/Panel/StartButton";
 constexpr double kDecisionPeriod = 0.25;
+constexpr double kGridPeriod = 10.0;
 // Enemies nearer than this are met with the sword; the sword swings on its own once in reach.
 constexpr float kFightReach = 5.0f;
+// Enemies this near a working generator are met before they reach it.
+constexpr float kGuardReach = 8.0f;
+// While it takes money to a price or picks bills up it only turns on enemies this near, so that
+// enemies walking past do not keep it from ever getting there.
+constexpr float kFightReachWhilePaying = 2.5f;
 // Dropped bills this near are worth the detour.
 constexpr float kDropReach = 6.0f;
+// A drop spot that held nothing it could pick up is left alone this long, with this reach.
+constexpr double kDropSkip = 30.0;
+constexpr float kDropSkipReach = 1.5f;
+constexpr float kDropLowest = -0.5f;
+// A walk to a drop that takes longer than this is given up.
+constexpr double kPickupTime = 10.0;
+constexpr float kDropOffGrid = 0.6f;
+// The station's panel slides in after it opens; its buttons are tapped once it has.
+constexpr double kPanelSettle = 1.0;
 constexpr float kArrived = 0.3f;
 // Where in a trigger it stands: this far inside its edges.
 constexpr float kTriggerInset = 0.25f;
@@ -35,6 +51,7 @@ constexpr float kHeadway = 0.3f;
 constexpr int kStallsBeforeGivingUp = 4;
 // Prices within this share of the cheapest count as equally cheap; the seed picks among them.
 constexpr float kPriceTie = 0.15f;
+constexpr bool kRepairFirst = false;
 
 float Ground(engine::Vec3 a, engine::Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -66,10 +83,12 @@ const PlayView::PayPoint* Autopilot::Target() const {
 
 void Autopilot::Frame(engine::World& world, double dt) {
     time_ += dt;
+    world_ = &world;
     playing_ = view_.Refresh(world) && LevelManager::gameState == GameState::Normal;
     if (view_.NewScene()) {
         goal_ = Goal::Wait;
         target_ = -1;
+        committed_ = -1;
         path_.clear();
         refusedUntil_.clear();
         gridSignature_ = GridSignature();
@@ -100,11 +119,20 @@ void Autopilot::TapStart(engine::World& world) {
     if (button == nullptr || !button->ActiveInHierarchy()) {
         return;
     }
-    if (const auto centre = engine::EventSystem::For(world).TapPoint(kStartButton)) {
-        engine::Input::PointerPress(*centre);
-        engine::Input::PointerRelease(*centre);
+    if (Tap(world, kStartButton)) {
         nextStartTap_ = time_ + 1.0;
     }
+}
+
+bool Autopilot::Tap(engine::World& world, const std::string& path) {
+    const auto centre = engine::EventSystem::For(world).TapPoint(path);
+    if (!centre) {
+        return false;
+    }
+    Release();
+    engine::Input::PointerPress(*centre);
+    engine::Input::PointerRelease(*centre);
+    return true;
 }
 
 std::uint64_t Autopilot::GridSignature() const {
@@ -119,8 +147,11 @@ std::uint64_t Autopilot::GridSignature() const {
 
 void Autopilot::Decide(engine::World& world) {
     // Towers built, bridges opened and generators broken change what stands in the way.
-    if (const std::uint64_t signature = GridSignature(); signature != gridSignature_) {
+    // Moving parts (a bridge's leaves coming down) settle after the change: look again now and then.
+    if (const std::uint64_t signature = GridSignature();
+        signature != gridSignature_ || time_ >= nextGridBuild_) {
         gridSignature_ = signature;
+        nextGridBuild_ = time_ + kGridPeriod;
         view_.RebuildGrid(world);
         if (!path_.empty()) {
             PlanPath(standAt_);
@@ -129,8 +160,20 @@ void Autopilot::Decide(engine::World& world) {
     const engine::Vec3 me = view_.Player();
     // Enemies in reach first: they walk to the generator and break it.
     const PlayView::Foe* nearest = nullptr;
+    const float reach = goal_ == Goal::Pay || goal_ == Goal::Pickup ? kFightReachWhilePaying : kFightReach;
+    // While it gathers money it also meets the enemies closing on a working generator on its
+    // island: each that arrives takes a hit point, and a broken generator costs its repair.
+    const bool guarding = goal_ != Goal::Pay && goal_ != Goal::Pickup;
     for (const PlayView::Foe& foe : view_.Foes()) {
-        if (Ground(foe.position, me) < kFightReach &&
+        bool threat = false;
+        if (guarding && foe.island == view_.IslandAt(me)) {
+            for (const PlayView::PayPoint& point : view_.PayPoints()) {
+                threat = threat || (point.kind == PlayView::Kind::Generator && !point.broken &&
+                                    point.island == foe.island &&
+                                    Ground(foe.position, Centre(point.trigger)) < kGuardReach);
+            }
+        }
+        if ((Ground(foe.position, me) < reach || threat) &&
             (nearest == nullptr || Ground(foe.position, me) < Ground(nearest->position, me))) {
             nearest = &foe;
         }
@@ -142,11 +185,20 @@ void Autopilot::Decide(engine::World& world) {
             return;
         }
     }
+    if (goal_ == Goal::Pickup && path_.empty() && view_.Carried() <= pickupCarried_) {
+        // Arrived and picked nothing up: the bill lying here is out of reach (on a tower's pad,
+        // over the edge).
+        skippedDrops_.emplace_back(standAt_, time_ + kDropSkip);
+    }
     if (goal_ == Goal::Fight || (goal_ == Goal::Pickup && path_.empty())) {
         goal_ = Goal::Wait;
     }
-    if (goal_ == Goal::Pickup) {
+    if (goal_ == Goal::Pickup && time_ - goalSince_ < kPickupTime) {
         return;
+    }
+    if (goal_ == Goal::Pickup) {
+        skippedDrops_.emplace_back(standAt_, time_ + kDropSkip);
+        goal_ = Goal::Wait;
     }
     // Bills on the ground close by are picked up on the way.
     if (view_.Carried() < view_.Capacity() && GoForADrop(kDropReach)) {
@@ -161,12 +213,28 @@ void Autopilot::Decide(engine::World& world) {
     // Standing at a pay point: stay while it takes money, leave when done or refused.
     if (goal_ == Goal::Pay && atTarget_ && Target() != nullptr) {
         const PlayView::PayPoint& point = *Target();
+        if (standingLevel_ < 0) {
+            standingLevel_ = point.level;
+        }
         if (point.price != standingPrice_ || carried != standingCarried_) {
             standingPrice_ = point.price;
             standingCarried_ = carried;
             lastChange_ = time_;
         }
-        const bool done = carried == 0 || point.price <= 0 || !point.useful;
+        if (point.paidWhole) {
+            // Bought with a tap on the panel's button once the panel has slid in.
+            if (!view_.StationPanelOpen()) {
+                nextButtonTap_ = time_ + kPanelSettle;
+            } else if (time_ >= nextButtonTap_ && carried >= point.price && point.level == standingLevel_) {
+                Tap(world, point.button);
+                nextButtonTap_ = time_ + 1.0;
+            }
+        }
+        const bool done = carried == 0 || point.price <= 0 || !point.useful ||
+                          (point.paidWhole && point.level != standingLevel_);
+        // Once money went in, the price is finished before another is begun: bills spread over
+        // many half-paid prices buy nothing.
+        committed_ = point.price > 0 && point.useful && point.level == standingLevel_ ? target_ : -1;
         if (!done && time_ - lastChange_ < kRefusalWait) {
             return;
         }
@@ -210,6 +278,9 @@ void Autopilot::Decide(engine::World& world) {
 }
 
 void Autopilot::GoTo(Goal goal, engine::Vec3 spot) {
+    if (goal != goal_) {
+        goalSince_ = time_;
+    }
     goal_ = goal;
     target_ = -1;
     atTarget_ = false;
@@ -220,13 +291,26 @@ void Autopilot::GoTo(Goal goal, engine::Vec3 spot) {
 bool Autopilot::GoForADrop(float reach) {
     const engine::Vec3 me = view_.Player();
     std::optional<engine::Vec3> best;
+    std::erase_if(skippedDrops_, [&](const auto& skipped) { return skipped.second <= time_; });
     for (const engine::Vec3& drop : view_.Drops()) {
         const int island = view_.IslandAt(drop);
+        const bool skipped = std::any_of(skippedDrops_.begin(), skippedDrops_.end(), [&](const auto& spot) {
+            return Ground(spot.first, drop) < kDropSkipReach;
+        });
+        if (skipped) {
+            continue;
+        }
         if (island < 0 || !view_.IslandOpen(island) || Ground(drop, me) > reach ||
             (best && Ground(drop, me) >= Ground(*best, me))) {
             continue;
         }
-        if (const auto spot = view_.Grid().NearestWalkable(drop, 1.0f)) {
+        // Only bills on the ground it walks on: one that fell on the beach or onto a pad stays there.
+        if (drop.y < kDropLowest) {
+            continue;
+        }
+        if (view_.Grid().Walkable(drop)) {
+            best = drop;
+        } else if (const auto spot = view_.Grid().NearestWalkable(drop, kDropOffGrid)) {
             best = *spot;
         }
     }
@@ -234,6 +318,7 @@ bool Autopilot::GoForADrop(float reach) {
         return false;
     }
     GoTo(Goal::Pickup, *best);
+    pickupCarried_ = view_.Carried();
     return !path_.empty();
 }
 
@@ -249,7 +334,7 @@ std::optional<int> Autopilot::CheapestUseful() {
             (refused != refusedUntil_.end() && refused->second > time_)) {
             continue;
         }
-        const bool isRepair = point.kind == PlayView::Kind::Generator;
+        const bool isRepair = point.kind == PlayView::Kind::Generator && kRepairFirst;
         // Repairs come first whatever they cost.
         if (isRepair && !repair) {
             open.clear();
@@ -261,6 +346,9 @@ std::optional<int> Autopilot::CheapestUseful() {
         if (open.size() == 1 || point.price < lowest) {
             lowest = point.price;
         }
+    }
+    if (!repair && committed_ >= 0 && std::find(open.begin(), open.end(), committed_) != open.end()) {
+        return committed_;
     }
     std::vector<int> ties;
     for (int i : open) {
@@ -284,8 +372,9 @@ std::optional<int> Autopilot::GeneratorToCollectAt() {
     float bestScore = 0.0f;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const PlayView::PayPoint& point = points[i];
+        const auto refused = refusedUntil_.find(static_cast<int>(i));
         if (point.kind != PlayView::Kind::Generator || !point.alive || point.broken ||
-            !view_.IslandOpen(point.island)) {
+            !view_.IslandOpen(point.island) || (refused != refusedUntil_.end() && refused->second > time_)) {
             continue;
         }
         // Bills waiting count most; a short walk breaks ties.
@@ -307,6 +396,7 @@ void Autopilot::ChooseTarget(int pointIndex, Goal goal) {
     target_ = pointIndex;
     atTarget_ = false;
     standingPrice_ = -1;
+    standingLevel_ = -1;
     standingCarried_ = -1;
     standingSince_ = time_;
     lastChange_ = time_;
@@ -351,8 +441,12 @@ void Autopilot::Steer() {
     if (time_ - walkCheckAt_ >= 1.0) {
         if (Ground(me, walkCheckFrom_) < kHeadway && held_) {
             stalls_ += 1;
-            if (stalls_ >= kStallsBeforeGivingUp && target_ >= 0) {
-                refusedUntil_[target_] = time_ + kRefusalPause;
+            if (stalls_ >= kStallsBeforeGivingUp) {
+                if (target_ >= 0) {
+                    refusedUntil_[target_] = time_ + kRefusalPause;
+                } else if (goal_ == Goal::Pickup) {
+                    skippedDrops_.emplace_back(standAt_, time_ + kDropSkip);
+                }
                 goal_ = Goal::Wait;
                 target_ = -1;
                 path_.clear();
@@ -368,7 +462,10 @@ void Autopilot::Steer() {
         Release();
         return;
     }
-    const auto direction = JoystickSteering::ScreenDirection(me, path_.front());
+    if (camera_.Get() == nullptr || !camera_->IsActiveAndEnabled()) {
+        camera_ = engine::Camera::Main();
+    }
+    const auto direction = JoystickSteering::ScreenDirection(camera_.Get(), me, path_.front());
     if (!direction) {
         Release();
         return;
@@ -376,13 +473,15 @@ void Autopilot::Steer() {
     if (!held_) {
         Press();
     } else {
-        pointer_ = JoystickSteering::DragPoint(*direction);
+        pointer_ = JoystickSteering::DragPoint(pressedAt_, *direction);
         engine::Input::PointerDrag(pointer_);
     }
 }
 
 void Autopilot::Press() {
-    pointer_ = JoystickSteering::PressPoint();
+    pressedAt_ =
+        world_ != nullptr ? JoystickSteering::FreePressPoint(*world_) : JoystickSteering::PressPoint();
+    pointer_ = pressedAt_;
     engine::Input::PointerPress(pointer_);
     held_ = true;
 }

@@ -8,10 +8,12 @@
 
 #include "app/autopilot/PlayView.h"
 #include "engine/core/Math.h"
+#include "engine/core/WeakRef.h"
 
 namespace engine {
+class Camera;
 class World;
-}
+}  // namespace engine
 
 namespace stackfort {
 
@@ -45,6 +47,7 @@ private:
     void Decide(engine::World& world);
     void Steer();
     void TapStart(engine::World& world);
+    bool Tap(engine::World& world, const std::string& path);
     void ChooseTarget(int pointIndex, Goal goal);
     std::optional<int> CheapestUseful();
     std::optional<int> GeneratorToCollectAt();
@@ -63,15 +66,24 @@ private:
     bool playing_ = false;
     Goal goal_ = Goal::Wait;
     int target_ = -1;
+    // The price it has begun to pay, finished before another is begun; -1 for none.
+    int committed_ = -1;
     engine::Vec3 standAt_{0.0f};
     bool atTarget_ = false;
     std::vector<engine::Vec3> path_;
     std::uint64_t gridSignature_ = 0;
+    double nextGridBuild_ = 0.0;
     // Pay points that took no money when it stood there, with the time it tries them again.
     std::map<int, double> refusedUntil_;
     std::map<std::string, int> refusals_;
     // While it stands at a pay point: its price and when that last moved.
     int standingPrice_ = -1;
+    int standingLevel_ = -1;
+    double nextButtonTap_ = 0.0;
+    // Drop spots it went to and found nothing to pick up there, with when it may try again.
+    std::vector<std::pair<engine::Vec3, double>> skippedDrops_;
+    int pickupCarried_ = 0;
+    double goalSince_ = 0.0;
     int standingCarried_ = -1;
     double standingSince_ = 0.0;
     double lastChange_ = 0.0;
@@ -80,6 +92,9 @@ private:
     double walkCheckAt_ = 0.0;
     int stalls_ = 0;
     bool held_ = false;
+    engine::World* world_ = nullptr;
+    engine::WeakRef<engine::Camera> camera_;
+    engine::Vec2 pressedAt_{0.0f};
     engine::Vec2 pointer_{0.0f};
 };
 

@@ -2,6 +2,9 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Input.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/EventSystem.h"
+#include "game/player/FloatingJoystick.h"
 
 namespace stackfort {
 
@@ -9,8 +12,31 @@ engine::Vec2 JoystickSteering::PressPoint() {
     return engine::Input::ScreenSize() * kPressShare;
 }
 
+engine::Vec2 JoystickSteering::FreePressPoint(engine::World& world) {
+    const engine::Vec2 screen = engine::Input::ScreenSize();
+    const engine::SceneObject* stick =
+        FloatingJoystick::instance != nullptr ? &FloatingJoystick::instance->Object() : nullptr;
+    for (const float height : {kPressShare.y, 0.6f, 0.75f, 0.85f}) {
+        const engine::Vec2 point{screen.x * kPressShare.x, screen.y * height};
+        const auto top = engine::EventSystem::For(world).RaycastTop(point);
+        bool free = !top.has_value();
+        for (const engine::SceneObject* at = top ? top->object : nullptr; at != nullptr && !free;
+             at = at->ParentObject()) {
+            free = at == stick;
+        }
+        if (free) {
+            return point;
+        }
+    }
+    return PressPoint();
+}
+
 std::optional<engine::Vec2> JoystickSteering::ScreenDirection(engine::Vec3 from, engine::Vec3 to) {
-    const engine::Camera* camera = engine::Camera::Main();
+    return ScreenDirection(engine::Camera::Main(), from, to);
+}
+
+std::optional<engine::Vec2> JoystickSteering::ScreenDirection(const engine::Camera* camera, engine::Vec3 from,
+                                                              engine::Vec3 to) {
     engine::Vec3 ground = to - from;
     ground.y = 0.0f;
     if (camera == nullptr || glm::length(ground) <= 0.0f) {

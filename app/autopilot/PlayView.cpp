@@ -19,14 +19,21 @@
 #include "game/islands/EnvironmentController.h"
 #include "game/islands/RemoteConfigManager.h"
 #include "game/player/Player.h"
+#include "game/upgrades/UpgradeArea.h"
+#include "game/upgrades/UpgradePanel.h"
 
 namespace stackfort {
 
 namespace {
 
 constexpr const char* kPayTag = "Interactable";
+// The station's panel buttons, in the order of its upgrades.
+constexpr const char* kStationButtons[] = {"Canvas/UpgradePanel/Sheet/Buttons/Sword",
+                                           "Canvas/UpgradePanel/Sheet/Buttons/Speed",
+                                           "Canvas/UpgradePanel/Sheet/Buttons/Stack"};
 // Half an island's length along the chain, with the shore.
 constexpr float kIslandReach = 13.5f;
+constexpr double kFoePeriod = 0.2;
 
 const AreaController* IslandOf(const engine::SceneObject& object) {
     for (const engine::SceneObject* at = &object; at != nullptr; at = at->ParentObject()) {
@@ -35,6 +42,11 @@ const AreaController* IslandOf(const engine::SceneObject& object) {
         }
     }
     return nullptr;
+}
+
+int OpenedBridges() {
+    const SharedList<bool>& bridges = DataController::gameData.bridgeUnlocked;
+    return bridges ? static_cast<int>(std::count(bridges->begin(), bridges->end(), true)) : 0;
 }
 
 bool BridgeMayTakeMoney() {
@@ -64,6 +76,13 @@ bool PlayView::Refresh(engine::World& world) {
     for (std::size_t i = 0; i < payPoints_.size(); ++i) {
         ReadPayPoint(payPoints_[i], payObjects_[i].Get());
     }
+    // Enemies and drops move slowly next to a frame: read a few times a second (a dying enemy
+    // stays dead long enough to be counted).
+    sinceFoes_ += world.GetClock().DeltaTime();
+    if (sinceFoes_ < kFoePeriod && !newScene_) {
+        return true;
+    }
+    sinceFoes_ = 0.0;
     foes_.clear();
     std::vector<const Enemy*> dead;
     for (const auto& spawner : spawners_) {
@@ -113,6 +132,22 @@ void PlayView::Scan(engine::World& world) {
         }
         const engine::SceneObject* owner = object->ParentObject();
         const auto* trigger = object->GetComponent<engine::Collider>();
+        if (object->GetComponent<UpgradeArea>() != nullptr && trigger != nullptr) {
+            // One pay point for each upgrade the station's panel sells.
+            for (int k = 0; k < UpgradePanel::kUpgradeCount; ++k) {
+                PayPoint point;
+                point.kind = Kind::Station;
+                point.slot = k;
+                point.path = object->Path();
+                point.button = kStationButtons[k];
+                point.trigger = WalkGrid::ColliderBox(*trigger);
+                const AreaController* area = IslandOf(*object);
+                point.island = area != nullptr ? area->index : 0;
+                payPoints_.push_back(point);
+                payObjects_.emplace_back(object);
+            }
+            continue;
+        }
         if (!object->CompareTag(kPayTag) || owner == nullptr || trigger == nullptr || !trigger->IsTrigger()) {
             continue;
         }
@@ -169,10 +204,28 @@ void PlayView::ReadPayPoint(PayPoint& point, engine::SceneObject* object) const 
             }
             break;
         case Kind::Station:
-            // A station shows its own panel; what it offers is read from the panel on the spot.
-            point.useful = IslandOpen(point.island);
+            if (const UpgradePanel* panel = UpgradePanel::instance) {
+                const auto k = static_cast<std::size_t>(point.slot);
+                point.level = panel->Level(point.slot);
+                point.price = panel->Price(point.slot);
+                // Sold whole, from the bills carried; capped by its maximum and the bridges opened.
+                point.useful = IslandOpen(point.island) && point.level < panel->upgradeMaxLevels.at(k) &&
+                               point.level < panel->upgradeIslandLimits.at(k) * OpenedBridges() &&
+                               point.price <= capacity_;
+                point.paidWhole = true;
+            }
             break;
     }
+}
+
+bool PlayView::StationPanelOpen() const {
+    const UpgradePanel* panel = UpgradePanel::instance;
+    return panel != nullptr && panel->Sheet() != nullptr && panel->Sheet()->ActiveInHierarchy() &&
+           std::any_of(payObjects_.begin(), payObjects_.end(), [](const auto& object) {
+               const engine::SceneObject* zone = object.Get();
+               const auto* area = zone != nullptr ? zone->GetComponent<UpgradeArea>() : nullptr;
+               return area != nullptr && area->IsPanelOpened();
+           });
 }
 
 int PlayView::IslandAt(engine::Vec3 position) const {

@@ -36,6 +36,8 @@ public:
         // Index among its island's slots, for towers.
         int slot = 0;
         std::string path;
+        // For a station: the panel's button that buys it.
+        std::string button;
         // The trigger to stand in, on the ground.
         WalkGrid::Box trigger;
         // Read on Refresh: what is left to pay (0: nothing to pay now), whether paying it
@@ -47,6 +49,8 @@ public:
         int pile = 0;
         int hitPoints = 0;
         bool alive = false;
+        // Whether the price is paid at once (a station's) rather than bill by bill.
+        bool paidWhole = false;
     };
 
     struct Foe {
@@ -71,6 +75,8 @@ public:
     // The island whose ground holds a position, or -1 (on a bridge, or off the islands).
     int IslandAt(engine::Vec3 position) const;
     bool IslandOpen(int island) const;
+    // Whether the station's panel is up, so that its buttons take taps.
+    bool StationPanelOpen() const;
     const WalkGrid& Grid() const { return grid_; }
     // Builds the walk grid again (a bridge opened, a barrier fell).
     void RebuildGrid(engine::World& world) { grid_.Build(world); }
@@ -89,6 +95,7 @@ private:
     std::vector<const Enemy*> seenDead_;
     std::vector<engine::Vec3> drops_;
     int kills_ = 0;
+    double sinceFoes_ = 0.0;
     WalkGrid grid_;
     engine::Vec3 player_{0.0f};
     int carried_ = 0;

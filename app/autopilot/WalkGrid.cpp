@@ -101,7 +101,8 @@ void WalkGrid::Build(const std::vector<Box>& solids) {
     };
     for (const Box& box : solids) {
         if (IsGround(box)) {
-            paint(box, -kClearance * 0.5f, 1);
+            // Not inset: where two grounds meet (an island and a bridge's deck) they must join.
+            paint(box, 0.0f, 1);
         }
     }
     for (const Box& box : solids) {

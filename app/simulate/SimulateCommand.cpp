@@ -256,7 +256,7 @@ int SimulateCommand::Simulate(const engine::RunOptions& options) {
         return 2;
     }
     out_ << SimulationSummary::Table(summary);
-    out_ << std::fixed << std::setprecision(1) << queue.size() << " runs of " << hours_ << " game hours in "
+    out_ << std::fixed << std::setprecision(2) << queue.size() << " runs of " << hours_ << " game hours in "
          << wall << " s (" << std::setprecision(0) << total / std::max(wall, 1e-9) << "x real time on "
          << jobs << " jobs); summary in " << file.string() << "\n";
     bool failed = false;

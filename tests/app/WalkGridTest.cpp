@@ -85,5 +85,22 @@ TEST(WalkGridTest, NoPathAcrossWaterAndTheNearestOpenCellPrefersTheWantedBox) {
     EXPECT_FALSE(grid.NearestWalkable({15, 0, 0}, 1.0f).has_value());
 }
 
+TEST(WalkGridTest, GroundsThatMeetEdgeToEdgeJoinIntoOneWalkableWay) {
+    // An island's ground and a bridge's deck that ends where the next island begins, with the
+    // bridge's rails, as the islands are laid out.
+    WalkGrid grid;
+    grid.Build({
+        {{-9, -1, -13}, {9, 0, 13}},          // island 0
+        {{-2, -1, 12.8f}, {2, 0, 21.2f}},     // the deck, overlapping island 0 and touching island 1
+        {{-2.5f, 0, 12.5f}, {-2, 3, 21.5f}},  // rail left
+        {{2, 0, 12.5f}, {2.5f, 3, 21.5f}},    // rail right
+        {{-9, -1, 21}, {9, 0, 47}},           // island 1
+    });
+    const std::vector<Vec3> path = grid.Path({0, 0, 0}, {0, 0, 30});
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(grid.Walkable({0, 0, 21.0f}));
+    EXPECT_FALSE(grid.Walkable({1.8f, 0, 17.0f}));  // beside the rail
+}
+
 }  // namespace
 }  // namespace stackfort
