@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <span>
 #include <string>
 
@@ -21,7 +20,7 @@ namespace {
 struct RemoteRule {
     const char* name;
     const char* remote;  // the file given with --remote-config
-    const char* price;   // the label of island 1's bridge, as a pattern
+    const char* price;   // the label of island 1's bridge, or its alternatives separated by "|"
     const char* info;
     bool countdown;  // the save record holds a countdown
 };
@@ -37,9 +36,9 @@ const RemoteRule kRules[] = {
      R"({"islandUnlockType": "TowerBased", "islandUnlockDependencyActive": "true", "bridgeUnlockValue": "3"})",
      "0/3", "Upgrade Towers", false},
     // The game scene is up after the loading screen: by 5 s a few seconds of the two minutes have gone.
-    {"countdown", R"({"islandUnlockType": "timebased", "islandUnlockDependencyActive": "true"})", "1:5[5-9]",
-     "Cooldown", true},
-    {"switch off", R"({"islandUnlockType": "killbased", "islandUnlockDependencyActive": "false"})", "60\\$",
+    {"countdown", R"({"islandUnlockType": "timebased", "islandUnlockDependencyActive": "true"})",
+     "1:55|1:56|1:57|1:58|1:59", "Cooldown", true},
+    {"switch off", R"({"islandUnlockType": "killbased", "islandUnlockDependencyActive": "false"})", "60$",
      "Unlock", false},
 };
 
@@ -54,6 +53,10 @@ protected:
     }
     engine::TempDirectory temp;
 };
+
+bool OneOf(const std::string& text, const std::string& alternatives) {
+    return ("|" + alternatives + "|").find("|" + text + "|") != std::string::npos;
+}
 
 std::string TextAt(const nlohmann::json& dump, const std::string& path) {
     for (const nlohmann::json& object : dump["objects"]) {
@@ -85,8 +88,7 @@ TEST_P(UnlockRuleRunTest, TheRemoteFileChoosesHowTheFirstBridgeIsHeldBack) {
 
     const nlohmann::json dump = nlohmann::json::parse(engine::TextFile::Read(temp.Path() / "dump.json"));
     const std::string label = "Islands/Island 1/Bridge/Label/Canvas/";
-    EXPECT_TRUE(std::regex_match(TextAt(dump, label + "Price"), std::regex(rule.price)))
-        << TextAt(dump, label + "Price");
+    EXPECT_TRUE(OneOf(TextAt(dump, label + "Price"), rule.price)) << TextAt(dump, label + "Price");
     EXPECT_EQ(TextAt(dump, label + "Info"), rule.info);
 
     const auto bytes = engine::AtomicFile::ReadAll(temp.Path() / "data" / "savedGame.bin");
