@@ -78,6 +78,16 @@ void SettingsStore::SetInt(const std::string& key, int32_t value) {
     Save();
 }
 
+void SettingsStore::SetInts(const std::vector<std::pair<std::string, int32_t>>& entries) {
+    if (entries.empty()) {
+        return;
+    }
+    for (const auto& [key, value] : entries) {
+        values_[key] = value;
+    }
+    Save();
+}
+
 void SettingsStore::DeleteAll() {
     values_.clear();
     Save();

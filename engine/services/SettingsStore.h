@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -25,6 +26,9 @@ public:
     int32_t GetInt(const std::string& key, int32_t fallback = 0) const;
     // Stores and saves at once. If saving fails the error is logged and the value stays in memory.
     void SetInt(const std::string& key, int32_t value);
+    // Stores several at once and saves them in one write: a first launch's defaults, say, reach
+    // the file together (or, on a failure, not at all) and cost one write instead of one each.
+    void SetInts(const std::vector<std::pair<std::string, int32_t>>& entries);
     // Removes every key and saves the empty store.
     void DeleteAll();
 

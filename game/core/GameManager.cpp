@@ -2,6 +2,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -108,11 +110,14 @@ void GameManager::SetTutorialCounter(std::int32_t value) {
 }
 
 void GameManager::WriteMissingDefaults() {
+    // One write for all of them: a first launch would otherwise wait for ten.
+    std::vector<std::pair<std::string, int32_t>> missing;
     for (const BootDefault& d : kBootDefaults) {
         if (!Store().HasKey(d.key)) {
-            Store().SetInt(d.key, d.value);
+            missing.emplace_back(d.key, d.value);
         }
     }
+    Store().SetInts(missing);
 }
 
 void GameManager::OnCreate() {

@@ -70,6 +70,16 @@ TEST_F(SettingsStoreTest, EverySetIsOnDiskForTheNextStore) {
               "{\n    \"coin\": -2147483648,\n    \"fieldCount\": 2147483647,\n    \"level\": 4\n}\n");
 }
 
+TEST_F(SettingsStoreTest, SeveralSetsAtOnceReachTheFileTogetherAndNoneWritesNothing) {
+    SettingsStore store(file);
+    store.SetInts({});
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing to store writes no file";
+    store.SetInt("level", 7);
+    store.SetInts({{"level", 2}, {"coin", 5}, {"vibration", 0}});
+    EXPECT_EQ(store.GetInt("level"), 2) << "a later value wins";
+    EXPECT_EQ(TextFile::Read(file), "{\n    \"coin\": 5,\n    \"level\": 2,\n    \"vibration\": 0\n}\n");
+}
+
 TEST_F(SettingsStoreTest, DeleteAllEmptiesTheFileToo) {
     SettingsStore store(file);
     store.SetInt("level", 3);

@@ -75,6 +75,10 @@ TEST(DesktopSteering, TheStickIsKeptWithinLengthOneAndKeysWinOverIt) {
     }
     engine::Input::KeyDown(Key::A);
     ExpectDirection(DesktopSteering::Direction(), {-1.0f, 0.0f}, "a key held with the stick pushed");
+    // Typing into the console: its letters do not walk, the stick still does.
+    engine::Input::CaptureKeyboard(true);
+    ExpectDirection(DesktopSteering::Direction(), {0.0f, -1.0f}, "typing");
+    engine::Input::CaptureKeyboard(false);
     engine::Input::Reset();
 }
 
