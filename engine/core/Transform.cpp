@@ -140,6 +140,7 @@ void Transform::ComputeWorldPose() const {
         worldScale_ = parent_->worldScale_ * localScale_;
     }
     poseStale_ = false;
+    poseComputedAt_ = LatestStamp();
 }
 
 void Transform::MarkPoseStale() {

@@ -83,6 +83,11 @@ public:
     static std::uint64_t LatestStamp() { return stampCounter_.load(std::memory_order_relaxed); }
     // Whether this transform or any ancestor has changed after `stamp` was the latest.
     bool ChangedSince(std::uint64_t stamp) const {
+        // A kept pose computed no later than `stamp`: nothing on the chain has changed since it
+        // was computed (a change marks it stale), so nothing has changed after `stamp` either.
+        if (!poseStale_ && poseComputedAt_ <= stamp) {
+            return false;
+        }
         for (const Transform* t = this; t != nullptr; t = t->parent_) {
             if (t->stamp_ > stamp) {
                 return true;
@@ -135,6 +140,8 @@ private:
     mutable bool poseStale_ = true;
     // False: every child is stale, so marking stops here. Set when a child keeps its pose.
     mutable bool keptBelow_ = false;
+    // LatestStamp() when the kept pose was computed.
+    mutable std::uint64_t poseComputedAt_ = 0;
     mutable Vec3 worldPosition_{0.0f};
     mutable Quat worldRotation_ = IdentityQuat();
     mutable Vec3 worldScale_{1.0f};

@@ -14,6 +14,17 @@ namespace engine {
 namespace {
 World* currentWorld = nullptr;
 constexpr double kStepEpsilon = 1e-9;
+
+// Clears the one entry of `component` in a list in creation order; searched from the newest,
+// since the components that go during play (effects, enemies) are mostly the recent ones.
+bool ClearEntry(std::vector<Component*>& list, const Component& component) {
+    const auto it = std::find(list.rbegin(), list.rend(), &component);
+    if (it == list.rend()) {
+        return false;
+    }
+    *it = nullptr;
+    return true;
+}
 }  // namespace
 
 World::World() {
@@ -414,17 +425,13 @@ void World::DestroyComponentNow(Component& component) {
         component.startQueued_ = false;
     }
     if (component.created_) {
-        auto& bucket = live_[component.ExecutionOrder()];
-        auto it = std::find(bucket.begin(), bucket.end(), &component);
-        if (it != bucket.end()) {
-            *it = nullptr;
+        if (ClearEntry(live_[component.ExecutionOrder()], component)) {
             --liveCount_;
             ++liveHoles_;
         }
         for (std::size_t hook = 0; hook < hooked_.size(); ++hook) {
             if ((component.frameHooks_ & (1u << hook)) != 0) {
-                auto& list = hooked_[hook][component.ExecutionOrder()];
-                std::replace(list.begin(), list.end(), &component, static_cast<Component*>(nullptr));
+                ClearEntry(hooked_[hook][component.ExecutionOrder()], component);
             }
         }
     }

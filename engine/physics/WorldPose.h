@@ -7,8 +7,7 @@ namespace engine {
 
 class Transform;
 
-// An object's world position, rotation and scale, read in one walk up its parents (the same
-// arithmetic as Transform::Position, Rotation and LossyScale, so the values are identical).
+// An object's world position, rotation and scale, as its Transform keeps them.
 // `chain` fingerprints the parent chain, so a changed parent shows without a search.
 struct WorldPose {
     Vec3 position{0.0f};

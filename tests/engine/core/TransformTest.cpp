@@ -113,15 +113,28 @@ TEST_P(TransformStamp, ChangeShowsBelowNotAboveOrBeside) {
     elsewhere.GetTransform().SetLocalScale({2, 2, 2});
     top.GetTransform().SetPosition({0, 5, 0});
     middle.GetTransform().SetLocalPosition({0, 0, 1});
+    // World poses kept from before the mark answer without a look up the chain; they must still
+    // see the change.
+    for (SceneObject* read : {&leaf, &sibling, &elsewhere}) {
+        read->GetTransform().TransformPoint({1, 1, 1});
+    }
     const std::uint64_t mark = engine::Transform::LatestStamp();
     ASSERT_FALSE(leaf.GetTransform().ChangedSince(mark));
 
     GetParam().change(middle.GetTransform(), elsewhere.GetTransform());
-    EXPECT_TRUE(middle.GetTransform().ChangedSince(mark));
-    EXPECT_TRUE(leaf.GetTransform().ChangedSince(mark));
-    EXPECT_GT(engine::Transform::LatestStamp(), mark);
-    EXPECT_FALSE(top.GetTransform().ChangedSince(mark));
-    EXPECT_FALSE(sibling.GetTransform().ChangedSince(mark));
+    for (const bool readAgain : {false, true}) {
+        SCOPED_TRACE(readAgain ? "poses read again after the change" : "poses not read since");
+        if (readAgain) {
+            for (SceneObject* read : {&leaf, &sibling, &elsewhere}) {
+                read->GetTransform().TransformPoint({1, 1, 1});
+            }
+        }
+        EXPECT_TRUE(middle.GetTransform().ChangedSince(mark));
+        EXPECT_TRUE(leaf.GetTransform().ChangedSince(mark));
+        EXPECT_GT(engine::Transform::LatestStamp(), mark);
+        EXPECT_FALSE(top.GetTransform().ChangedSince(mark));
+        EXPECT_FALSE(sibling.GetTransform().ChangedSince(mark));
+    }
 }
 
 // The world pose composed from the local poses down from the root, with the arithmetic the
