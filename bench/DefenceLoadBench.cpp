@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/FrameTimes.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -207,19 +208,7 @@ struct DefenceField {
 void BM_DefenceFrame_1000Enemies40Towers400Bills(benchmark::State& state) {
     DefenceField field;
     const long staysBefore = field.Stays();
-    std::vector<double> frames;
-    frames.reserve(1 << 16);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        field.world.Step(DefenceField::kFrame);
-        frames.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(frames.begin(), frames.end());
-    if (!frames.empty()) {
-        state.counters["median_us"] = frames[frames.size() / 2];
-        state.counters["p90_us"] = frames[frames.size() * 9 / 10];
-    }
+    stackfort::bench::TimeFrames(state, [&] { field.world.Step(DefenceField::kFrame); });
     state.counters["enemies"] = DefenceField::kLanes * DefenceField::kEnemiesPerLane;
     state.counters["colliders"] = static_cast<double>(field.physics.ColliderCount());
     state.counters["stays/frame"] = benchmark::Counter(static_cast<double>(field.Stays() - staysBefore),

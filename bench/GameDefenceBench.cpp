@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/GameIdentity.h"
+#include "bench/FrameTimes.h"
 #include "engine/core/ObjectCloner.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -215,19 +216,7 @@ private:
 // single frames besides the mean.
 void BM_GameFrame_1000Enemies40Towers400Bills(benchmark::State& state) {
     GameDefence game;
-    std::vector<double> frames;
-    frames.reserve(1 << 16);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        game.Frame();
-        frames.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(frames.begin(), frames.end());
-    if (!frames.empty()) {
-        state.counters["median_us"] = frames[frames.size() / 2];
-        state.counters["p90_us"] = frames[frames.size() * 9 / 10];
-    }
+    stackfort::bench::TimeFrames(state, [&] { game.Frame(); });
     state.counters["enemies"] = game.LiveEnemies();
     state.counters["towers"] = game.ShootingTowers();
     state.counters["bills"] = game.BillsInPlay();

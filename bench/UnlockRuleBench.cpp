@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/GameIdentity.h"
+#include "bench/FrameTimes.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/runner/EngineComponents.h"
@@ -128,19 +129,7 @@ void BM_ThreeIslandsFrame(benchmark::State& state) {
     const bool timeRule = state.range(0) != 0;
     ThreeIslands game(timeRule);
     const float before = game.Countdown();
-    std::vector<double> frames;
-    frames.reserve(1 << 16);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        game.Frame();
-        frames.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(frames.begin(), frames.end());
-    if (!frames.empty()) {
-        state.counters["median_us"] = frames[frames.size() / 2];
-        state.counters["p90_us"] = frames[frames.size() * 9 / 10];
-    }
+    stackfort::bench::TimeFrames(state, [&] { game.Frame(); });
     // Seconds the countdown ran during the measured frames: 0 with the rule off.
     state.counters["counted_s"] = before - game.Countdown();
     state.counters["enemies"] = game.WalkingEnemies();
