@@ -16,6 +16,7 @@
 
 #include "app/GameIdentity.h"
 #include "bench/FrameTimes.h"
+#include "bench/GameBenchRun.h"
 #include "engine/core/ObjectCloner.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -48,7 +49,9 @@ const char* const kSlotKinds[] = {"Arrow", "CannonBall", "Catapult", "Electrics"
 
 class GameDefence {
 public:
-    GameDefence() : data_(MakeDataDir()), session_(Options(data_), stackfort::GameIdentity()) {
+    GameDefence()
+        : data_(stackfort::bench::GameBenchRun::MakeDataDir()),
+          session_(Options(data_), stackfort::GameIdentity()) {
         if (session_.Start(engine::AudioMode::Silent, false)) {
             throw std::runtime_error("the game scene does not start");
         }
@@ -84,22 +87,8 @@ public:
     }
 
 private:
-    static std::filesystem::path MakeDataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "stackfort-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("no temporary data folder");
-        }
-        return pattern;
-    }
     static engine::RunOptions Options(const std::filesystem::path& data) {
-        engine::EngineComponents::Register();
-        stackfort::GameComponents::Register();
-        engine::Log::SetEcho(false);
-        engine::RunOptions options;
-        options.headless = true;
-        options.seed = 1;
-        options.frameTime = kFrame;
-        options.dataDir = data.string();
+        engine::RunOptions options = stackfort::bench::GameBenchRun::Options(data, kFrame);
         options.scene = "Scenes/Game";
         return options;
     }

@@ -15,6 +15,7 @@
 
 #include "app/GameIdentity.h"
 #include "bench/FrameTimes.h"
+#include "bench/GameBenchRun.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/runner/EngineComponents.h"
@@ -33,34 +34,21 @@ constexpr int kIslandsOpen = 3;
 // The start tap, the camera's opening move, and the first enemies ashore.
 constexpr int kWarmUpFrames = 12 * 60;
 
-std::filesystem::path MakeDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "stackfort-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("no temporary data folder");
-    }
-    return pattern;
-}
+using stackfort::bench::GameBenchRun;
 
 void Write(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file) << text;
 }
 
 engine::RunOptions Options(const std::filesystem::path& data) {
-    engine::EngineComponents::Register();
-    stackfort::GameComponents::Register();
-    engine::Log::SetEcho(false);
-    engine::RunOptions options;
-    options.headless = true;
-    options.seed = 1;
-    options.frameTime = kFrame;
-    options.dataDir = data.string();
+    engine::RunOptions options = GameBenchRun::Options(data, kFrame);
     options.inputScript = (data / "start.jsonl").string();
     return options;
 }
 
 class ThreeIslands {
 public:
-    explicit ThreeIslands(bool timeRule) : data_(MakeDataDir()) {
+    explicit ThreeIslands(bool timeRule) : data_(GameBenchRun::MakeDataDir()) {
         Write(data_ / "start.jsonl", R"({"t": 3.5, "tap": "Canvas/PreStart/Panel/StartButton"})"
                                      "\n");
         Write(data_ / "settings.json", R"({"tutorialCounter": 4, "firstTimeLoad": 0})");
