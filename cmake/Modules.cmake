@@ -3,6 +3,20 @@ set(STACKFORT_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wshadow -Wnon-virtual-d
     -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
     -Wmisleading-indentation -Wduplicated-cond -Wlogical-op)
 
+# The linker: mold, else lld, else the compiler's default. GNU ld spends minutes linking the many
+# test programs of a sanitizer build; the faster linkers produce the same programs.
+option(STACKFORT_FAST_LINKER "Link with mold or lld when one is installed" ON)
+if(STACKFORT_FAST_LINKER)
+  include(CheckLinkerFlag)
+  foreach(linker mold lld)
+    check_linker_flag(CXX -fuse-ld=${linker} STACKFORT_LINKER_${linker})
+    if(STACKFORT_LINKER_${linker})
+      add_link_options(-fuse-ld=${linker})
+      break()
+    endif()
+  endforeach()
+endif()
+
 set(STACKFORT_SANITIZER_FLAGS)
 if(STACKFORT_SANITIZE)
   # -O1 keeps sanitized test runs quick without hiding much from the checkers.
@@ -76,8 +90,13 @@ macro(engine_module)
 endmacro()
 
 # stackfort_tests(NAME DIR <dir> DEPS ...): one GoogleTest executable for the tests in <dir>.
+# COST: how long its tests run, relative to the others; ctest starts costly tests first, so that
+# a few long ones do not run alone at the end of a run on few cores.
 function(stackfort_tests name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;COST" "DEPS" ${ARGN})
+  if(NOT ARG_COST)
+    set(ARG_COST 1)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -92,5 +111,5 @@ function(stackfort_tests name)
   stackfort_warnings(${name})
   stackfort_unity(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "STACKFORT_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+      PROPERTIES ENVIRONMENT "STACKFORT_ASSETS=${PROJECT_SOURCE_DIR}/assets" COST ${ARG_COST})
 endfunction()

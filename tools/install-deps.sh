@@ -7,8 +7,10 @@
 set -euo pipefail
 
 profile=${1:-test}
+# mold links the programs in seconds where GNU ld takes minutes (the build falls back to lld or
+# GNU ld when it is missing).
 play_packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config mold
   libsdl2-dev libepoxy-dev libimgui-dev libglm-dev libbullet-dev libopenal-dev
   nlohmann-json3-dev libcli11-dev libstb-dev libtweeny-dev fonts-dejavu-core libgl1-mesa-dri
   python3-matplotlib
