@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -17,11 +17,25 @@ std::string Describe(const Component& component) {
 }
 
 // The objects and components reachable from the roots, each with the checks that need only it.
+// Sorted vectors rather than hash sets: the check runs after every world operation in tests, on
+// worlds of many thousand objects, and a node allocation per entry dominated its cost.
 struct Reachable {
-    std::unordered_set<const SceneObject*> objects;
-    std::unordered_set<const Component*> components;
+    std::vector<const SceneObject*> objects;
+    std::vector<const Component*> components;
     std::string problem;
 };
+
+template <class T>
+bool Holds(const std::vector<const T*>& sorted, const T* item) {
+    return std::binary_search(sorted.begin(), sorted.end(), item);
+}
+
+// The first entry that stands twice in a sorted vector, or null.
+template <class T>
+const T* Repeated(const std::vector<const T*>& sorted) {
+    const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
+    return twice != sorted.end() ? *twice : nullptr;
+}
 
 void Walk(const World& world, const SceneObject& object, const Transform* parent, Reachable& found) {
     if (!found.problem.empty()) {
@@ -35,16 +49,15 @@ void Walk(const World& world, const SceneObject& object, const Transform* parent
         found.problem = "object '" + object.Path() + "' does not point back at its parent";
         return;
     }
-    if (!found.objects.insert(&object).second) {
-        found.problem = "object '" + object.Path() + "' appears twice in the hierarchy";
-        return;
-    }
+    // An object listed twice is found once the walk is over. The walk ends anyway: every object
+    // reached points back at the one it was reached from, so a path from a root cannot loop.
+    found.objects.push_back(&object);
     for (const auto& component : object.Components()) {
         if (&component->Object() != &object) {
             found.problem = "a component of '" + object.Path() + "' names another object as its own";
             return;
         }
-        found.components.insert(component.get());
+        found.components.push_back(component.get());
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         Walk(world, object.Child(i), &object.GetTransform(), found);
@@ -61,32 +74,51 @@ std::string WorldValidator::Check(const World& world) {
     if (!found.problem.empty()) {
         return "world: " + found.problem;
     }
+    std::sort(found.objects.begin(), found.objects.end());
+    if (const SceneObject* twice = Repeated(found.objects)) {
+        return "world: object '" + twice->Path() + "' appears twice in the hierarchy";
+    }
+    std::sort(found.components.begin(), found.components.end());
 
     // Pointers are compared before they are followed: a dangling entry is reported, not read.
-    std::unordered_set<const Component*> live;
+    std::vector<const Component*> live;
+    live.reserve(world.liveCount_);
     std::size_t holes = 0;
     for (const auto& [order, bucket] : world.live_) {
         for (std::size_t i = 0; i < bucket.size(); ++i) {
             const Component* c = bucket[i];
-            const std::string where =
-                "live list entry " + std::to_string(i) + " of execution order " + std::to_string(order);
+            const auto where = [&, order = order] {
+                return "live list entry " + std::to_string(i) + " of execution order " +
+                       std::to_string(order);
+            };
             if (c == nullptr) {
                 ++holes;
                 continue;
             }
-            if (!found.components.contains(c)) {
-                return "world: " + where + " is on no object of the world (dangling)";
+            if (!Holds(found.components, c)) {
+                return "world: " + where() + " is on no object of the world (dangling)";
             }
-            if (!live.insert(c).second) {
-                return "world: " + where + " (" + Describe(*c) + ") is listed twice";
-            }
+            live.push_back(c);
             if (!c->created_ || c->destroyed_) {
-                return "world: " + where + " (" + Describe(*c) + ") is " +
+                return "world: " + where() + " (" + Describe(*c) + ") is " +
                        (c->destroyed_ ? "destroyed" : "not created");
             }
             if (c->ExecutionOrder() != order) {
-                return "world: " + where + " (" + Describe(*c) + ") has execution order " +
+                return "world: " + where() + " (" + Describe(*c) + ") has execution order " +
                        std::to_string(c->ExecutionOrder());
+            }
+        }
+    }
+    std::sort(live.begin(), live.end());
+    if (const Component* twice = Repeated(live)) {
+        // Named by its second place in the list, where a scan in order meets it again.
+        bool seen = false;
+        for (const auto& [order, bucket] : world.live_) {
+            for (std::size_t i = 0; i < bucket.size(); ++i) {
+                if (bucket[i] == twice && std::exchange(seen, true)) {
+                    return "world: live list entry " + std::to_string(i) + " of execution order " +
+                           std::to_string(order) + " (" + Describe(*twice) + ") is listed twice";
+                }
             }
         }
     }
@@ -102,7 +134,7 @@ std::string WorldValidator::Check(const World& world) {
             if (c == nullptr) {
                 continue;
             }
-            if (!found.components.contains(c)) {
+            if (!Holds(found.components, c)) {
                 return "world: a pending start is on no object of the world (dangling)";
             }
             if (!waiting.insert(c).second) {
@@ -115,7 +147,7 @@ std::string WorldValidator::Check(const World& world) {
         }
     }
     for (const Component* c : found.components) {
-        if (c->created_ && !c->destroyed_ && !live.contains(c)) {
+        if (c->created_ && !c->destroyed_ && !Holds(live, c)) {
             return "world: " + Describe(*c) + " is created but missing from the live list";
         }
         if (c->startQueued_ && !waiting.contains(c)) {
@@ -131,13 +163,15 @@ std::string WorldValidator::Check(const World& world) {
                 if (c == nullptr) {
                     continue;
                 }
-                const std::string where =
-                    "hook list " + std::to_string(hook) + " of execution order " + std::to_string(order);
-                if (!live.contains(c)) {
-                    return "world: an entry of the " + where + " is not live (dangling or destroyed)";
+                const auto where = [&, order = order] {
+                    return "hook list " + std::to_string(hook) + " of execution order " +
+                           std::to_string(order);
+                };
+                if (!Holds(live, c)) {
+                    return "world: an entry of the " + where() + " is not live (dangling or destroyed)";
                 }
                 if ((c->frameHooks_ & (1u << hook)) == 0 || c->ExecutionOrder() != order) {
-                    return "world: " + Describe(*c) + " is in the " + where + " it does not belong to";
+                    return "world: " + Describe(*c) + " is in the " + where() + " it does not belong to";
                 }
                 ++listed;
             }
@@ -161,7 +195,7 @@ std::string WorldValidator::Check(const World& world) {
             continue;
         }
         const SceneObject* o = world.pendingDestroyObjectPtrs_[i];
-        if (!found.objects.contains(o)) {
+        if (!Holds(found.objects, o)) {
             return "world: a pending object destroy names an object outside the world (dangling)";
         }
         if (!o->IsDestroyed()) {
@@ -174,7 +208,7 @@ std::string WorldValidator::Check(const World& world) {
             continue;
         }
         const Component* c = world.pendingDestroyComponents_[i];
-        if (!found.components.contains(c)) {
+        if (!Holds(found.components, c)) {
             return "world: a pending component destroy names a component outside the world (dangling)";
         }
         if (!doomed.insert(c).second) {
