@@ -5,20 +5,26 @@
 # background, the services they share) in a build of only those tests. Each build has a folder of its own under build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh test
-
 jobs=$(nproc)
 configure() {
   local dir=$1; shift
   cmake -S . -B "$dir" "$@" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
 }
+# Each step's wall time goes to the log, so that a slow CI run shows where its minutes went.
+timed() {
+  local what=$1; shift
+  local start=$SECONDS
+  "$@"
+  echo "== $what: $((SECONDS - start)) s"
+}
 run_suite() {
   local dir=$1; shift
-  configure "$dir" "$@"
-  cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
+  timed "configure $dir" configure "$dir" "$@"
+  timed "build $dir" cmake --build "$dir" -j "$jobs"
+  timed "tests $dir" bash -c "cd '$dir' && ctest --output-on-failure -j $jobs --timeout 600"
 }
 
+timed "install-deps" tools/install-deps.sh test
 mkdir -p build
 run_suite build/release -DCMAKE_BUILD_TYPE=Release
 # The sanitizer builds keep line tables only (-g1): enough for the reports' stack traces, and a
@@ -30,7 +36,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 thread_tests=(test_engine_services test_engine_publisher test_engine_resources)
 configure build/threads -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DSTACKFORT_THREAD_SANITIZE=ON \
   -DSTACKFORT_BENCH=OFF
-cmake --build build/threads -j "$jobs" --target "${thread_tests[@]}"
+timed "build build/threads" cmake --build build/threads -j "$jobs" --target "${thread_tests[@]}"
 for test in "${thread_tests[@]}"; do
   echo "ThreadSanitizer: $test"
   STACKFORT_ASSETS="$PWD/assets" TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
