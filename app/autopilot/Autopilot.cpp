@@ -235,8 +235,10 @@ void Autopilot::Decide(engine::World& world) {
                 nextButtonTap_ = time_ + 1.0;
             }
         }
+        // A price paid whole cannot take part of the bills: with too few (some went into pay
+        // points on the way) it comes back later, which is no refusal of the station's.
         const bool done = carried == 0 || point.price <= 0 || !point.useful ||
-                          (point.paidWhole && point.level != standingLevel_);
+                          (point.paidWhole && (point.level != standingLevel_ || carried < point.price));
         // Once money went in, the price is finished before another is begun: bills spread over
         // many half-paid prices buy nothing.
         committed_ = point.price > 0 && point.useful && point.level == standingLevel_ ? target_ : -1;
@@ -277,7 +279,8 @@ void Autopilot::Decide(engine::World& world) {
         ChooseTarget(*generator, Goal::Collect);
     } else if (GoForADrop(1000.0f)) {
         // Every generator it can reach is broken: dropped bills are the only money left.
-    } else if (cheapest && carried > 0) {
+    } else if (cheapest && carried > 0 &&
+               (!view_.PayPoints()[*cheapest].paidWhole || carried >= view_.PayPoints()[*cheapest].price)) {
         ChooseTarget(*cheapest, Goal::Pay);
     }
 }
