@@ -51,7 +51,10 @@ constexpr float kHeadway = 0.3f;
 constexpr int kStallsBeforeGivingUp = 4;
 // Prices within this share of the cheapest count as equally cheap; the seed picks among them.
 constexpr float kPriceTie = 0.15f;
-constexpr bool kRepairFirst = false;
+// The towers hold when no generator lost a hit point for this long.
+constexpr double kHoldTime = 120.0;
+// A tower on its island's least held path is weighed at this share of its price.
+constexpr float kWeakPathShare = 0.5f;
 
 float Ground(engine::Vec3 a, engine::Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -91,6 +94,7 @@ void Autopilot::Frame(engine::World& world, double dt) {
         committed_ = -1;
         path_.clear();
         refusedUntil_.clear();
+        baseHitPoints_.clear();
         gridSignature_ = GridSignature();
     }
     if (LevelManager::gameState == GameState::BeforeStart) {
@@ -157,6 +161,7 @@ void Autopilot::Decide(engine::World& world) {
             PlanPath(standAt_);
         }
     }
+    WatchBases();
     const engine::Vec3 me = view_.Player();
     // Enemies in reach first: they walk to the generator and break it.
     const PlayView::Foe* nearest = nullptr;
@@ -230,8 +235,10 @@ void Autopilot::Decide(engine::World& world) {
                 nextButtonTap_ = time_ + 1.0;
             }
         }
+        // A price paid whole cannot take part of the bills: with too few (some went into pay
+        // points on the way) it comes back later, which is no refusal of the station's.
         const bool done = carried == 0 || point.price <= 0 || !point.useful ||
-                          (point.paidWhole && point.level != standingLevel_);
+                          (point.paidWhole && (point.level != standingLevel_ || carried < point.price));
         // Once money went in, the price is finished before another is begun: bills spread over
         // many half-paid prices buy nothing.
         committed_ = point.price > 0 && point.useful && point.level == standingLevel_ ? target_ : -1;
@@ -272,8 +279,22 @@ void Autopilot::Decide(engine::World& world) {
         ChooseTarget(*generator, Goal::Collect);
     } else if (GoForADrop(1000.0f)) {
         // Every generator it can reach is broken: dropped bills are the only money left.
-    } else if (cheapest && carried > 0) {
+    } else if (cheapest && carried > 0 &&
+               (!view_.PayPoints()[*cheapest].paidWhole || carried >= view_.PayPoints()[*cheapest].price)) {
         ChooseTarget(*cheapest, Goal::Pay);
+    }
+}
+
+void Autopilot::WatchBases() {
+    for (const PlayView::PayPoint& point : view_.PayPoints()) {
+        if (point.kind != PlayView::Kind::Generator || !point.alive) {
+            continue;
+        }
+        const auto seen = baseHitPoints_.find(point.island);
+        if (seen != baseHitPoints_.end() && point.hitPoints < seen->second) {
+            lastBaseHit_[point.island] = time_;
+        }
+        baseHitPoints_[point.island] = point.hitPoints;
     }
 }
 
@@ -322,11 +343,62 @@ bool Autopilot::GoForADrop(float reach) {
     return !path_.empty();
 }
 
+int Autopilot::Rank(const PlayView::PayPoint& point, const std::vector<int>& defence) const {
+    switch (point.kind) {
+        case PlayView::Kind::Tower: {
+            // A tower that reaches a path no built tower reaches yet: every enemy on that path
+            // walks up to the generator, and five of them break it.
+            const bool guardsAnOpenPath =
+                std::any_of(point.covers.begin(), point.covers.end(),
+                            [&](int path) { return defence[static_cast<std::size_t>(path)] == 0; });
+            if (point.level == 0 && guardsAnOpenPath) {
+                return 0;
+            }
+            // Towers where enemies still get through come before the next island.
+            return Holds(point.island) ? 4 : 2;
+        }
+        case PlayView::Kind::Generator:
+            return 1;
+        case PlayView::Kind::Bridge:
+            return 3;
+        case PlayView::Kind::Station:
+            // Lasting upgrades (more bills carried, a faster walk, a stronger sword) pay back on
+            // every island after.
+            return 2;
+    }
+    return 4;
+}
+
+bool Autopilot::Holds(int island) const {
+    const auto hit = lastBaseHit_.find(island);
+    return hit == lastBaseHit_.end() || time_ - hit->second >= kHoldTime;
+}
+
+float Autopilot::Weighed(const PlayView::PayPoint& point, const std::vector<int>& defence) const {
+    const auto price = static_cast<float>(point.price);
+    if (point.kind != PlayView::Kind::Tower || point.covers.empty()) {
+        return price;
+    }
+    // A tower on its island's weakest path is worth more than one on a path already well held.
+    int weakest = -1;
+    int mine = -1;
+    for (std::size_t p = 0; p < view_.Paths().size(); ++p) {
+        if (view_.Paths()[p].island == point.island && (weakest < 0 || defence[p] < weakest)) {
+            weakest = defence[p];
+        }
+    }
+    for (int path : point.covers) {
+        const int held = defence[static_cast<std::size_t>(path)];
+        mine = mine < 0 ? held : std::min(mine, held);
+    }
+    return mine <= weakest ? price * kWeakPathShare : price;
+}
+
 std::optional<int> Autopilot::CheapestUseful() {
     const auto& points = view_.PayPoints();
+    const std::vector<int> defence = view_.PathDefence();
     std::vector<int> open;
-    int lowest = 0;
-    bool repair = false;
+    int best = 5;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const PlayView::PayPoint& point = points[i];
         const auto refused = refusedUntil_.find(static_cast<int>(i));
@@ -334,25 +406,30 @@ std::optional<int> Autopilot::CheapestUseful() {
             (refused != refusedUntil_.end() && refused->second > time_)) {
             continue;
         }
-        const bool isRepair = point.kind == PlayView::Kind::Generator && kRepairFirst;
-        // Repairs come first whatever they cost.
-        if (isRepair && !repair) {
+        const int rank = Rank(point, defence);
+        if (rank < best) {
             open.clear();
-            repair = true;
-        } else if (repair && !isRepair) {
-            continue;
+            best = rank;
         }
-        open.push_back(static_cast<int>(i));
-        if (open.size() == 1 || point.price < lowest) {
-            lowest = point.price;
+        if (rank == best) {
+            open.push_back(static_cast<int>(i));
         }
     }
-    if (!repair && committed_ >= 0 && std::find(open.begin(), open.end(), committed_) != open.end()) {
-        return committed_;
+    // A price begun is finished first, unless something more pressing came up meanwhile.
+    if (committed_ >= 0 && static_cast<std::size_t>(committed_) < points.size()) {
+        const PlayView::PayPoint& begun = points[static_cast<std::size_t>(committed_)];
+        if (begun.useful && begun.price > 0 && (Rank(begun, defence) <= best || best >= 3)) {
+            return committed_;
+        }
+    }
+    float lowest = 0.0f;
+    for (std::size_t k = 0; k < open.size(); ++k) {
+        const float weighed = Weighed(points[static_cast<std::size_t>(open[k])], defence);
+        lowest = k == 0 ? weighed : std::min(lowest, weighed);
     }
     std::vector<int> ties;
     for (int i : open) {
-        if (static_cast<float>(points[i].price) <= static_cast<float>(lowest) * (1.0f + kPriceTie)) {
+        if (Weighed(points[static_cast<std::size_t>(i)], defence) <= lowest * (1.0f + kPriceTie)) {
             ties.push_back(i);
         }
     }

@@ -50,6 +50,15 @@ private:
     bool Tap(engine::World& world, const std::string& path);
     void ChooseTarget(int pointIndex, Goal goal);
     std::optional<int> CheapestUseful();
+    // What comes first, lowest first: 0 a tower for a path nothing guards, 1 a repair, 2 a tower on
+    // an island whose generator was hit lately or an upgrade at the station, 3 the next bridge, 4
+    // the rest.
+    int Rank(const PlayView::PayPoint& point, const std::vector<int>& defence) const;
+    // Whether no enemy reached the island's generator for a while.
+    bool Holds(int island) const;
+    // The price as the choice weighs it.
+    float Weighed(const PlayView::PayPoint& point, const std::vector<int>& defence) const;
+    void WatchBases();
     std::optional<int> GeneratorToCollectAt();
     bool GoForADrop(float reach);
     void GoTo(Goal goal, engine::Vec3 spot);
@@ -91,6 +100,9 @@ private:
     engine::Vec3 walkCheckFrom_{0.0f};
     double walkCheckAt_ = 0.0;
     int stalls_ = 0;
+    // Generator hit points as last seen, and when one last dropped.
+    std::map<int, int> baseHitPoints_;
+    std::map<int, double> lastBaseHit_;
     bool held_ = false;
     engine::World* world_ = nullptr;
     engine::WeakRef<engine::Camera> camera_;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/autopilot/PathCoverage.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/core/DataController.h"
 #include "game/core/LevelManager.h"
 #include "game/defence/Enemy.h"
@@ -121,14 +123,25 @@ void PlayView::Scan(engine::World& world) {
     payPoints_.clear();
     payObjects_.clear();
     spawners_.clear();
+    paths_.clear();
     islandZ_.clear();
     seenDead_.clear();
     for (const AreaController* area : scene_->_areas) {
         islandZ_.push_back(area != nullptr ? area->GetTransform().Position().z : 0.0f);
     }
     for (engine::SceneObject* object : world.AllObjects(true)) {
-        if (object->GetComponent<EnemySpawner>() != nullptr) {
+        if (const auto* spawner = object->GetComponent<EnemySpawner>()) {
             spawners_.emplace_back(object);
+            EnemyPath path;
+            const AreaController* area = IslandOf(*object);
+            path.island = area != nullptr ? area->index : 0;
+            path.name = object->Path();
+            for (const engine::Transform* point : spawner->waypoints) {
+                if (point != nullptr) {
+                    path.points.push_back(point->Position());
+                }
+            }
+            paths_.push_back(std::move(path));
         }
         const engine::SceneObject* owner = object->ParentObject();
         const auto* trigger = object->GetComponent<engine::Collider>();
@@ -167,7 +180,36 @@ void PlayView::Scan(engine::World& world) {
         payPoints_.push_back(point);
         payObjects_.emplace_back(object);
     }
+    // Which paths each tower reaches, from its trigger's radius.
+    for (std::size_t i = 0; i < payPoints_.size(); ++i) {
+        PayPoint& point = payPoints_[i];
+        const engine::SceneObject* object = payObjects_[i].Get();
+        const engine::SceneObject* owner = object != nullptr ? object->ParentObject() : nullptr;
+        const auto* reach = owner != nullptr ? owner->GetComponent<engine::SphereCollider>() : nullptr;
+        if (point.kind != Kind::Tower || reach == nullptr) {
+            continue;
+        }
+        const WalkGrid::Box box = WalkGrid::ColliderBox(*reach);
+        const engine::Vec3 centre = (box.min + box.max) * 0.5f;
+        const float radius = (box.max.x - box.min.x) * 0.5f;
+        for (std::size_t p = 0; p < paths_.size(); ++p) {
+            if (paths_[p].island == point.island &&
+                PathCoverage::LengthInside(paths_[p].points, centre, radius) >= PathCoverage::kCovering) {
+                point.covers.push_back(static_cast<int>(p));
+            }
+        }
+    }
     grid_.Build(world);
+}
+
+std::vector<int> PlayView::PathDefence() const {
+    std::vector<int> defence(paths_.size(), 0);
+    for (const PayPoint& point : payPoints_) {
+        for (int path : point.covers) {
+            defence[static_cast<std::size_t>(path)] += point.alive ? point.level : 0;
+        }
+    }
+    return defence;
 }
 
 void PlayView::ReadPayPoint(PayPoint& point, engine::SceneObject* object) const {

@@ -51,6 +51,15 @@ public:
         bool alive = false;
         // Whether the price is paid at once (a station's) rather than bill by bill.
         bool paidWhole = false;
+        // For towers: the enemy paths (indices into Paths()) its trigger reaches.
+        std::vector<int> covers;
+    };
+
+    // An island's enemy path, from its spawner's waypoints.
+    struct EnemyPath {
+        int island = 0;
+        std::string name;
+        std::vector<engine::Vec3> points;
     };
 
     struct Foe {
@@ -67,6 +76,9 @@ public:
     int Capacity() const { return capacity_; }
     const std::vector<PayPoint>& PayPoints() const { return payPoints_; }
     const std::vector<Foe>& Foes() const { return foes_; }
+    const std::vector<EnemyPath>& Paths() const { return paths_; }
+    // The summed levels of the built towers that reach each path (by index into Paths()).
+    std::vector<int> PathDefence() const;
     // Bills lying on the ground, picked up by walking into them.
     const std::vector<engine::Vec3>& Drops() const { return drops_; }
     // Enemies seen to die since the scene came up.
@@ -88,6 +100,7 @@ private:
     const EnvironmentController* scene_ = nullptr;
     bool newScene_ = false;
     std::vector<PayPoint> payPoints_;
+    std::vector<EnemyPath> paths_;
     std::vector<engine::WeakRef<engine::SceneObject>> payObjects_;
     std::vector<engine::WeakRef<engine::SceneObject>> spawners_;
     std::vector<float> islandZ_;

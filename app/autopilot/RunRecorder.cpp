@@ -266,6 +266,13 @@ nlohmann::ordered_json RunRecorder::Line(const Autopilot& bot) const {
         towers.push_back(levels);
     }
     line["towers"] = towers;
+    // Enemy paths of the open islands that no built tower reaches: their enemies walk up unhindered.
+    const std::vector<int> defence = view.PathDefence();
+    int unguarded = 0;
+    for (std::size_t p = 0; p < defence.size(); ++p) {
+        unguarded += defence[p] == 0 && view.IslandOpen(view.Paths()[p].island) ? 1 : 0;
+    }
+    line["unguardedPaths"] = unguarded;
     line["upgrades"] = ListOf(record.playerUpgradeLevels);
     line["enemies"] = view.Foes().size();
     line["kills"] = view.Kills();

@@ -13,10 +13,10 @@ namespace stackfort {
 
 // Writes what an autopilot run does, for the simulation report: in `dir`, timeline.jsonl gets
 // one line a game minute (money carried, earned by source and spent by sink, experience,
-// islands, towers and their levels, upgrades, live enemies, kills, generator hit points,
-// breakdowns) and run.json the milestones with their game times and the problems that fail the
-// run (no progress for ten game minutes while there is money and something to pay, the
-// character off walkable ground). run.json is rewritten every game minute and at the end.
+// islands, towers and their levels, enemy paths no tower reaches, upgrades, live enemies, kills,
+// generator hit points, breakdowns) and run.json the milestones with their game times and the problems that
+// fail the run (no progress for ten game minutes while there is money and something to pay, the character off
+// walkable ground). run.json is rewritten every game minute and at the end.
 class RunRecorder {
 public:
     static constexpr double kLinePeriod = 60.0;

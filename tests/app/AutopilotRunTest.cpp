@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -76,6 +77,19 @@ std::pair<std::uint32_t, std::uint32_t> PngSize(const fs::path& file) {
     return {word(16), word(20)};
 }
 
+// Money goes to a tower on a path no tower reaches before any tower's second level, and by the
+// end of a short run no path of the first island is left unguarded.
+void ExpectEveryPathGuardedFirst(const std::vector<nlohmann::json>& timeline) {
+    for (const nlohmann::json& line : timeline) {
+        const auto levels = line.at("towers").at(0).get<std::vector<int>>();
+        if (!levels.empty() && *std::max_element(levels.begin(), levels.end()) >= 2) {
+            EXPECT_EQ(line.value("unguardedPaths", -1), 0) << line.dump();
+        }
+    }
+    ASSERT_FALSE(timeline.empty());
+    EXPECT_EQ(timeline.back().value("unguardedPaths", -1), 0) << timeline.back().dump();
+}
+
 TEST(AutopilotRunTest, AShortSimulationMeetsTheFirstMilestonesTheDesignDataAllows) {
     engine::TempDirectory temp;
     const FirstIsland island = ReadFirstIsland(temp.Path());
@@ -97,7 +111,7 @@ TEST(AutopilotRunTest, AShortSimulationMeetsTheFirstMilestonesTheDesignDataAllow
     EXPECT_EQ(config["milestones"]["firstKill"]["reached"], 2);
 
     for (const nlohmann::json& run : summary["runDirs"]) {
-        const std::string dir = run.value("dir", "");
+        const std::string dir = run.at("dir").get_ref<const std::string&>();
         const std::vector<nlohmann::json> timeline = ReadLines(fs::path(dir) / "timeline.jsonl");
         // A line a game minute, from minute 0 to the last.
         ASSERT_GE(timeline.size(), 3u) << dir;
@@ -120,6 +134,7 @@ TEST(AutopilotRunTest, AShortSimulationMeetsTheFirstMilestonesTheDesignDataAllow
             EXPECT_EQ(line["carried"].get<int>(), earned - spent) << line.dump();
             EXPECT_LE(line["carried"], line["capacity"]);
         }
+        ExpectEveryPathGuardedFirst(timeline);
     }
 }
 
