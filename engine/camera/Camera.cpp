@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "engine/core/HierarchyOrder.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -92,21 +94,38 @@ Camera* Camera::Main() {
     if (world == nullptr) {
         return nullptr;
     }
-    Camera* first = nullptr;
-    for (SceneObject* object : world->AllObjects(false)) {
-        for (Camera* camera : object->GetComponents<Camera>()) {
-            if (!camera->IsActiveAndEnabled()) {
-                continue;
-            }
-            if (object->CompareTag(kMainTag)) {
-                return camera;
-            }
-            if (first == nullptr) {
-                first = camera;
+    // As a depth-first walk of the world would find it, from the few cameras there are: a tagged
+    // camera before an untagged one, then hierarchy order, then component order on one object.
+    Camera* best = nullptr;
+    bool bestTagged = false;
+    std::vector<std::size_t> bestKey;
+    ForEach([&](Camera& camera) {
+        if (!camera.IsActiveAndEnabled() || camera.Object().GetWorld() != world) {
+            return;
+        }
+        const SceneObject& object = camera.Object();
+        const bool tagged = object.CompareTag(kMainTag);
+        if (best != nullptr && bestTagged && !tagged) {
+            return;
+        }
+        std::vector<std::size_t> key = HierarchyOrder::KeyOf(object);
+        bool better = best == nullptr || (tagged && !bestTagged) || key < bestKey;
+        if (best != nullptr && !better && key == bestKey) {
+            // One object: the earlier component.
+            for (const auto& component : object.Components()) {
+                if (component.get() == best || component.get() == &camera) {
+                    better = component.get() == &camera;
+                    break;
+                }
             }
         }
-    }
-    return first;
+        if (better) {
+            best = &camera;
+            bestTagged = tagged;
+            bestKey = std::move(key);
+        }
+    });
+    return best;
 }
 
 }  // namespace engine

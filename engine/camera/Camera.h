@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/camera/Ray.h"
 #include "engine/core/Component.h"
+#include "engine/core/InstanceList.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeBuilderFwd.h"
 
@@ -13,7 +14,7 @@ namespace engine {
 // is the usual right-handed GL one with depth in [-1, 1]. Looking along world +Z with no
 // rotation, world +X appears on the right of the screen.
 // Screen points are pixels with the origin at the bottom left; the screen size comes from Input.
-class Camera : public ComponentOf<Camera> {
+class Camera : public ComponentOf<Camera>, public InstanceList<Camera> {
 public:
     static constexpr const char* kTypeName = "Camera";
     static constexpr const char* kMainTag = "MainCamera";

@@ -27,6 +27,7 @@ public:
         ENGINE_ASSERT(object_ != nullptr, "the component is on no object yet");
         return *object_;
     }
+    bool IsAttached() const { return object_ != nullptr; }
     Transform& GetTransform() const;
     // The registered class name ("MoneySpawner").
     virtual std::string_view TypeName() const = 0;

@@ -194,9 +194,6 @@ void ParticleSystem::Advance(float deltaTime) {
     for (Particle& p : particles_) {
         p.velocity += gravity * deltaTime;
         p.position += p.velocity * deltaTime;
-        const float life = p.age / p.lifetime;
-        p.size = p.startSize * EvaluateSize(sizeOverLife, life);
-        p.color = Multiply(startColor, EvaluateColor(colorOverLife, life));
     }
 }
 
@@ -256,10 +253,23 @@ void ParticleSystem::Spawn() {
     }
     p.lifetime = startLifetime;
     p.startSize = startSize;
-    p.size = startSize * EvaluateSize(sizeOverLife, 0.0f);
-    p.color = Multiply(startColor, EvaluateColor(colorOverLife, 0.0f));
     particles_.push_back(p);
     ++emitted_;
+}
+
+namespace {
+// A newborn particle is at the start of its life, whatever its lifetime (0 included).
+float LifeOf(const Particle& particle) {
+    return particle.age > 0.0f ? particle.age / particle.lifetime : 0.0f;
+}
+}  // namespace
+
+float ParticleSystem::SizeOf(const Particle& particle) const {
+    return particle.startSize * EvaluateSize(sizeOverLife, LifeOf(particle));
+}
+
+Color ParticleSystem::ColorOf(const Particle& particle) const {
+    return Multiply(startColor, EvaluateColor(colorOverLife, LifeOf(particle)));
 }
 
 Vec3 ParticleSystem::WorldPosition(const Particle& particle) const {

@@ -71,6 +71,10 @@ public:
     std::size_t ParticleCount() const { return particles_.size(); }
     // Position of a particle in world space, whatever the simulation space.
     Vec3 WorldPosition(const Particle& particle) const;
+    // A live particle's size and colour at its age, from the start values and the curves over
+    // life; worked out when asked (a renderer, once a drawn frame), not on every step.
+    float SizeOf(const Particle& particle) const;
+    Color ColorOf(const Particle& particle) const;
     // Seconds into the current cycle.
     float Time() const { return time_; }
     // Particles born since the system was created, for diagnostics.

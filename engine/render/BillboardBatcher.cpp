@@ -6,7 +6,7 @@ namespace engine {
 
 void BillboardBatcher::Add(const ParticleSystem& system) {
     for (const Particle& particle : system.Particles()) {
-        Add(system.WorldPosition(particle), particle.size, particle.color);
+        Add(system.WorldPosition(particle), system.SizeOf(particle), system.ColorOf(particle));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/InstanceList.h"
 #include "engine/core/TypeBuilderFwd.h"
 #include "engine/core/WeakRef.h"
 
@@ -15,7 +16,7 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 // canvas is placed in the world by its object's Transform and sized by its RectTransform's
 // sizeDelta. ScreenSpaceCamera canvases stand `planeDistance` in front of their camera, sized
 // to fill its view.
-class Canvas : public ComponentOf<Canvas> {
+class Canvas : public ComponentOf<Canvas>, public InstanceList<Canvas> {
 public:
     static constexpr const char* kTypeName = "Canvas";
     static void Describe(TypeBuilder<Canvas>& t);

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectLayoutCache.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiCanvasOrder.h"
@@ -98,6 +99,8 @@ EventSystem& EventSystem::For(World& world) {
 std::vector<EventSystem::Hit> EventSystem::RaycastAll(Vec2 screenPoint) const {
     std::vector<Hit> hits;
     const std::vector<UiLayer> layers = UiCanvasOrder::Collect(world_);
+    // Graphics of one canvas share the rects above them: each is laid out once for the pass.
+    RectLayoutCache layout;
     const Camera* rayCamera = nullptr;
     Ray ray = RectTransformUtility::ScreenRay(screenPoint, nullptr);
     bool rayKnown = false;
@@ -114,8 +117,8 @@ std::vector<EventSystem::Hit> EventSystem::RaycastAll(Vec2 screenPoint) const {
                 continue;
             }
             Vec2 local;
-            if (RectTransformUtility::RayToLocalPoint(*rect, ray, local) &&
-                rect->LocalRect().Contains(local)) {
+            if (RectTransformUtility::RayToLocalPoint(rect->LocalToWorld(&layout), ray, local) &&
+                rect->LocalRect(&layout).Contains(local)) {
                 hits.push_back(Hit{graphic, &graphic->AsComponent().Object(), layer->camera});
             }
         }
@@ -227,6 +230,11 @@ void EventSystem::Move(Vec2 position) {
     }
 }
 
+bool EventSystem::ClickLandsOn(const SceneObject* pressed, Vec2 position) const {
+    const std::optional<Hit> hit = RaycastTop(position);
+    return HandlerObject<IPointerClickHandler>(hit ? hit->object : nullptr) == pressed;
+}
+
 void EventSystem::Release(Vec2 position) {
     if (!held_) {
         return;
@@ -240,9 +248,8 @@ void EventSystem::Release(Vec2 position) {
     data_.pointerDrag = drag_.Get();
     SceneObject* pressed = press_.Get();
     SendTo<IPointerUpHandler>(pressed, [this](IPointerUpHandler& handler) { handler.OnPointerUp(data_); });
-    const std::optional<Hit> hit = RaycastTop(position);
-    SceneObject* clickOver = HandlerObject<IPointerClickHandler>(hit ? hit->object : nullptr);
-    if (eligibleForClick_ && pressed != nullptr && clickOver == pressed) {
+    // The raycast only when a click may follow: a joystick's release needs none.
+    if (eligibleForClick_ && pressed != nullptr && ClickLandsOn(pressed, position)) {
         SendTo<IPointerClickHandler>(
             pressed, [this](IPointerClickHandler& handler) { handler.OnPointerClick(data_); });
     }

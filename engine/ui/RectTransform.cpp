@@ -9,6 +9,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectCodec.h"
+#include "engine/ui/RectLayoutCache.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiLookup.h"
 
@@ -16,8 +17,8 @@ namespace engine {
 
 namespace {
 // Where a root canvas's local space (pivot at the origin, canvas units) lies in the world.
-Mat4 RootCanvasMatrix(const Canvas& canvas, const RectTransform& rect) {
-    const Vec2 size = rect.Size();
+Mat4 RootCanvasMatrix(const Canvas& canvas, const RectTransform& rect, RectLayoutCache* cache) {
+    const Vec2 size = rect.Size(cache);
     const float scale = canvas.ScaleFactor();
     if (canvas.renderMode == RenderMode::WorldSpace) {
         return canvas.GetTransform().LocalToWorldMatrix();
@@ -69,41 +70,61 @@ Canvas* RectTransform::GetCanvas() const {
     return Object().GetComponentInParent<Canvas>(true);
 }
 
-Vec2 RectTransform::Size() const {
+Vec2 RectTransform::Size(RectLayoutCache* cache) const {
+    if (cache != nullptr) {
+        if (const RectLayoutCache::Entry& known = cache->Of(*this); known.hasSize) {
+            return known.size;
+        }
+    }
     const Canvas* canvas = nullptr;
+    Vec2 size = sizeDelta;
     if (IsRootCanvasOf(*this, canvas) && canvas->renderMode != RenderMode::WorldSpace) {
-        return Input::ScreenSize() / canvas->ScaleFactor();
+        size = Input::ScreenSize() / canvas->ScaleFactor();
+    } else if (const RectTransform* parent = canvas != nullptr && canvas->IsRoot() ? nullptr : ParentRect()) {
+        size = (anchorMax - anchorMin) * parent->Size(cache) + sizeDelta;
     }
-    const RectTransform* parent = canvas != nullptr && canvas->IsRoot() ? nullptr : ParentRect();
-    if (parent == nullptr) {
-        return sizeDelta;
+    if (cache != nullptr) {
+        RectLayoutCache::Entry& entry = cache->Of(*this);
+        entry.size = size;
+        entry.hasSize = true;
     }
-    return (anchorMax - anchorMin) * parent->Size() + sizeDelta;
+    return size;
 }
 
-Rect RectTransform::LocalRect() const {
-    const Vec2 size = Size();
+Rect RectTransform::LocalRect(RectLayoutCache* cache) const {
+    const Vec2 size = Size(cache);
     return Rect{-pivot * size, size};
 }
 
-Mat4 RectTransform::LocalToWorld() const {
+Mat4 RectTransform::LocalToWorld(RectLayoutCache* cache) const {
+    if (cache != nullptr) {
+        if (const RectLayoutCache::Entry& known = cache->Of(*this); known.hasMatrix) {
+            return known.matrix;
+        }
+    }
     const Canvas* canvas = nullptr;
+    Mat4 m(1.0f);
     if (IsRootCanvasOf(*this, canvas)) {
-        return RootCanvasMatrix(*canvas, *this);
+        m = RootCanvasMatrix(*canvas, *this, cache);
+    } else if (const RectTransform* parent = ParentRect(); parent == nullptr) {
+        m = GetTransform().LocalToWorldMatrix();
+    } else {
+        const Transform& transform = GetTransform();
+        const Rect parentRect = parent->LocalRect(cache);
+        const Vec2 anchorLow = parentRect.position + anchorMin * parentRect.size;
+        const Vec2 anchorHigh = parentRect.position + anchorMax * parentRect.size;
+        const Vec2 reference = anchorLow + (anchorHigh - anchorLow) * pivot;
+        const Vec3 offset = transform.LocalPosition();
+        m = glm::translate(parent->LocalToWorld(cache), Vec3(reference + anchoredPosition, 0.0f) + offset);
+        m = m * glm::toMat4(transform.LocalRotation());
+        m = glm::scale(m, transform.LocalScale());
     }
-    const RectTransform* parent = ParentRect();
-    const Transform& transform = GetTransform();
-    if (parent == nullptr) {
-        return transform.LocalToWorldMatrix();
+    if (cache != nullptr) {
+        RectLayoutCache::Entry& entry = cache->Of(*this);
+        entry.matrix = m;
+        entry.hasMatrix = true;
     }
-    const Rect parentRect = parent->LocalRect();
-    const Vec2 anchorLow = parentRect.position + anchorMin * parentRect.size;
-    const Vec2 anchorHigh = parentRect.position + anchorMax * parentRect.size;
-    const Vec2 reference = anchorLow + (anchorHigh - anchorLow) * pivot;
-    const Vec3 offset = transform.LocalPosition();
-    Mat4 m = glm::translate(parent->LocalToWorld(), Vec3(reference + anchoredPosition, 0.0f) + offset);
-    m = m * glm::toMat4(transform.LocalRotation());
-    return glm::scale(m, transform.LocalScale());
+    return m;
 }
 
 Vec3 RectTransform::WorldPosition() const {

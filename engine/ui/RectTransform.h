@@ -10,6 +10,7 @@ namespace engine {
 
 class Camera;
 class Canvas;
+class RectLayoutCache;
 
 // The anchored layout of a UI element inside its parent's rect.
 //
@@ -35,10 +36,11 @@ public:
     Vec2 sizeDelta{100.0f};
     Vec2 anchoredPosition{0.0f};
 
-    // The rect's size in canvas units.
-    Vec2 Size() const;
+    // The rect's size in canvas units. With a cache, the rects above it are looked up there
+    // and what is worked out is kept there (also for LocalRect and LocalToWorld).
+    Vec2 Size(RectLayoutCache* cache = nullptr) const;
     // The rect in its own local space, relative to the pivot (x = -pivot.x * width, ...).
-    Rect LocalRect() const;
+    Rect LocalRect(RectLayoutCache* cache = nullptr) const;
     // The pivot in world space (screen pixels for an overlay canvas).
     Vec3 WorldPosition() const;
     // Bottom-left, top-left, top-right, bottom-right.
@@ -51,7 +53,7 @@ public:
     Canvas* GetCanvas() const;
 
     // Maps the local space (pivot at the origin, canvas units) to world space.
-    Mat4 LocalToWorld() const;
+    Mat4 LocalToWorld(RectLayoutCache* cache = nullptr) const;
     // The camera that sees this element's canvas: nullptr for an overlay canvas, for a rect
     // outside any canvas, or when no camera exists.
     Camera* EventCamera() const;

@@ -21,9 +21,12 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
 }
 
 bool RectTransformUtility::RayToLocalPoint(const RectTransform& rect, const Ray& ray, Vec2& localPoint) {
+    return RayToLocalPoint(rect.LocalToWorld(), ray, localPoint);
+}
+
+bool RectTransformUtility::RayToLocalPoint(const Mat4& toWorld, const Ray& ray, Vec2& localPoint) {
     // The rect's plane from its in-plane axes, so that a zero z scale (a flat scale tween)
     // still leaves a plane to hit.
-    const Mat4 toWorld = rect.LocalToWorld();
     const Vec3 origin(toWorld * Vec4(0.0f, 0.0f, 0.0f, 1.0f));
     const Vec3 axisX(toWorld * Vec4(1.0f, 0.0f, 0.0f, 0.0f));
     const Vec3 axisY(toWorld * Vec4(0.0f, 1.0f, 0.0f, 0.0f));

@@ -25,6 +25,8 @@ public:
     // point (cam nullptr: straight into an overlay canvas), then where it meets a rect's plane.
     static Ray ScreenRay(Vec2 screenPoint, const Camera* cam);
     static bool RayToLocalPoint(const RectTransform& rect, const Ray& ray, Vec2& localPoint);
+    // The same for a rect whose LocalToWorld is `toWorld`.
+    static bool RayToLocalPoint(const Mat4& toWorld, const Ray& ray, Vec2& localPoint);
 };
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/ui/UiCanvasOrder.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/HierarchyOrder.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -79,8 +82,22 @@ int Group(RenderMode mode, const Camera* camera) {
 std::vector<UiLayer> UiCanvasOrder::Collect(const World& world) {
     std::vector<UiLayer> layers;
     MainCamera main;
-    for (std::size_t i = 0; i < world.RootCount(); ++i) {
-        Visit(world.Root(i), nullptr, layers, main);
+    // The root canvases in hierarchy order, found from the few canvases there are instead of a
+    // walk through the whole world: each is where a depth-first walk would open its layer.
+    std::vector<std::pair<std::vector<std::size_t>, const SceneObject*>> roots;
+    Canvas::ForEach([&](const Canvas& canvas) {
+        if (!canvas.IsAttached()) {
+            return;
+        }
+        const SceneObject& object = canvas.Object();
+        if (object.GetWorld() == &world && object.ActiveInHierarchy() && FindUi<Canvas>(object) == &canvas &&
+            canvas.IsRoot()) {
+            roots.emplace_back(HierarchyOrder::KeyOf(object), &object);
+        }
+    });
+    std::sort(roots.begin(), roots.end());
+    for (const auto& root : roots) {
+        Visit(*root.second, nullptr, layers, main);
     }
     const Camera* poseOf = nullptr;
     Vec3 eye(0.0f);

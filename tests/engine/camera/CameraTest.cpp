@@ -115,6 +115,42 @@ TEST_F(CameraTest, MainPrefersTaggedEnabledCamera) {
     EXPECT_EQ(Camera::Main(), nullptr);
 }
 
+TEST_F(CameraTest, MainFollowsHierarchyOrderNotCreationOrder) {
+    Camera& later = MakeCamera("Later");
+    SceneObject& earlier = world_.CreateObject("Earlier");
+    earlier.GetTransform().SetSiblingIndex(0);
+    Camera& deep = world_.CreateObject("Deep", &earlier.GetTransform()).AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), &deep);
+    // Two cameras on one object: the first component.
+    Camera& second = later.Object().AddComponent<Camera>();
+    earlier.GetTransform().SetSiblingIndex(1);
+    EXPECT_EQ(Camera::Main(), &later);
+    later.SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), &second);
+    // A tag wins over the place, among the tagged the place decides.
+    deep.Object().SetTag(Camera::kMainTag);
+    EXPECT_EQ(Camera::Main(), &deep);
+    later.SetEnabled(true);
+    later.Object().SetTag(Camera::kMainTag);
+    EXPECT_EQ(Camera::Main(), &later);
+    world_.Destroy(later.Object());
+    world_.Step(1.0 / 60.0);
+    EXPECT_EQ(Camera::Main(), &deep);
+}
+
+TEST_F(CameraTest, MainLooksOnlyInTheCurrentWorld) {
+    Camera& mine = MakeCamera("Mine");
+    {
+        World other;
+        other.CreateObject("Theirs").AddComponent<Camera>().Object().SetTag(Camera::kMainTag);
+        EXPECT_NE(Camera::Main(), &mine);  // the newest world is the current one
+        world_.MakeCurrent();
+        EXPECT_EQ(Camera::Main(), &mine);
+    }
+    world_.MakeCurrent();
+    EXPECT_EQ(Camera::Main(), &mine);
+}
+
 TEST_F(CameraTest, UnusableLensIsReportedAndStillProjects) {
     Input::SetScreenSize({800, 600});
     LogCapture log;

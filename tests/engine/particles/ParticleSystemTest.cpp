@@ -123,14 +123,15 @@ TEST_F(ParticleSystemTest, SizeAndColourFollowTheirKeysOverLife) {
     system.bursts = {{0.0f, 1}};
     Run(1, 0.5);
     ASSERT_EQ(system.ParticleCount(), 1u);
-    EXPECT_FLOAT_EQ(system.Particles()[0].size, 2.0f);
+    EXPECT_FLOAT_EQ(system.SizeOf(system.Particles()[0]), 2.0f);
     Run(2, 0.5);  // age 1 of 2
     const Particle& p = system.Particles()[0];
-    EXPECT_FLOAT_EQ(p.size, 4.0f);
-    EXPECT_FLOAT_EQ(p.color.r, 0.5f);
-    EXPECT_FLOAT_EQ(p.color.g, 0.25f);
-    EXPECT_FLOAT_EQ(p.color.b, 0.5f);
-    EXPECT_FLOAT_EQ(p.color.a, 0.5f);
+    EXPECT_FLOAT_EQ(system.SizeOf(p), 4.0f);
+    const Color colour = system.ColorOf(p);
+    EXPECT_FLOAT_EQ(colour.r, 0.5f);
+    EXPECT_FLOAT_EQ(colour.g, 0.25f);
+    EXPECT_FLOAT_EQ(colour.b, 0.5f);
+    EXPECT_FLOAT_EQ(colour.a, 0.5f);
 }
 
 TEST_F(ParticleSystemTest, LocalParticlesMoveWithTheSystemWorldOnesStay) {

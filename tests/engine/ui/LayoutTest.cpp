@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectLayoutCache.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "tests/engine/ui/UiTest.h"
@@ -125,6 +126,29 @@ TEST_F(LayoutTest, NestedRectsUseTheirParentsRectAndTransformScaleAndRotation) {
     ExpectRect(RectAt(world, "Canvas/Turned").ScreenRect(), {{490, 860}, {100, 200}});
     // The Transform's local position is an extra offset (tweens move UI that way).
     ExpectRect(RectAt(world, "Canvas/Moved").ScreenRect(), {{520, 890}, {100, 100}});
+}
+
+TEST_F(LayoutTest, ALayoutCacheGivesTheSameSizesAndMatricesInAnyOrderOfAsking) {
+    // Nested stretches on a scaled, turned world canvas: every level depends on the one above.
+    World world;
+    Load(world, R"({"objects": [{"name": "Label", "position": [3, 2, 1], "rotation": {"euler": [40, 10, 0]},
+        "scale": [0.01, 0.01, 0.01], "components": [{"type": "Canvas", "fields": {"renderMode": "WorldSpace"}},
+        {"type": "RectTransform", "fields": {"sizeDelta": [300, 120], "pivot": [0.2, 0.7]}}], "children": [
+      {"name": "Frame", "components": [{"type": "RectTransform", "fields": {
+          "anchorMin": [0.1, 0], "anchorMax": [0.9, 1], "sizeDelta": [-10, -20], "anchoredPosition": [4, -3]}}], "children": [
+        {"name": "Fill", "scale": [0.5, 1, 1], "components": [{"type": "RectTransform", "fields": {
+            "anchorMin": [0, 0.25], "anchorMax": [1, 0.75], "pivot": [0, 0.5], "sizeDelta": [0, 0]}}]}]}]}]})");
+    const char* const paths[] = {"Label/Frame/Fill", "Label", "Label/Frame"};
+    engine::RectLayoutCache cache;
+    for (const char* path : paths) {
+        const RectTransform& rect = RectAt(world, path);
+        // Bit for bit: a raycast through the cache must land where one without it lands.
+        EXPECT_EQ(rect.LocalToWorld(&cache), rect.LocalToWorld()) << path;
+        EXPECT_EQ(rect.Size(&cache), rect.Size()) << path;
+        EXPECT_EQ(rect.LocalRect(&cache).position, rect.LocalRect().position) << path;
+    }
+    EXPECT_NEAR(RectAt(world, "Label/Frame/Fill").Size().x, 0.8f * 300.0f - 10.0f, 1e-3f);
+    EXPECT_EQ(RectAt(world, "Label/Frame/Fill").Size().y, 50.0f);
 }
 
 struct ScalerCase {
