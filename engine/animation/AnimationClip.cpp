@@ -100,6 +100,7 @@ void ReadTracks(AnimationClip& clip, const Json& value, FieldLoadContext& contex
         if (track.position.empty() && track.rotation.empty() && track.scale.empty()) {
             FailAt(i, "track", "needs \"position\", \"rotation\" or \"scale\" keys");
         }
+        track.Prepare();
         clip.tracks.push_back(std::move(track));
     }
 }

@@ -237,7 +237,7 @@ void AnimationPlayer::ApplyPose(const AnimationClip& clip) {
             target->SetLocalPosition(AnimationTrack::Sample(track.position, time_));
         }
         if (!track.rotation.empty()) {
-            target->SetLocalRotation(AnimationTrack::Sample(track.rotation, time_));
+            target->SetLocalRotation(track.SampleRotation(time_));
         }
         if (!track.scale.empty()) {
             target->SetLocalScale(AnimationTrack::Sample(track.scale, time_));

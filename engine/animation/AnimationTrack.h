@@ -22,6 +22,22 @@ struct AnimationTrack {
     std::vector<AnimationKey<Quat>> rotation;
     std::vector<AnimationKey<Vec3>> scale;
 
+    // What a slerp between two neighbouring rotation keys works out from the keys alone, kept
+    // so that a sample between them costs two sines instead of an arc cosine and three.
+    struct RotationSpan {
+        Quat to = IdentityQuat();  // the later key, turned to the short way round
+        float angle = 0.0f;
+        float sinAngle = 0.0f;
+        bool linear = false;  // keys so close that slerp blends them linearly
+    };
+    // One for each pair of neighbouring rotation keys once Prepare has run.
+    std::vector<RotationSpan> rotationSpans;
+
+    // Works out rotationSpans; call again after the rotation keys change.
+    void Prepare();
+    // The rotation at `time`, the same bit for bit as Sample(rotation, time).
+    Quat SampleRotation(float time) const;
+
     // Keys must be in time order and the channel non-empty.
     static Vec3 Sample(const std::vector<AnimationKey<Vec3>>& keys, float time);
     static Quat Sample(const std::vector<AnimationKey<Quat>>& keys, float time);

@@ -37,6 +37,7 @@ public:
     // The first enabled camera tagged MainCamera in the current world, else the first enabled
     // camera; nullptr when there is none.
     static Camera* Main();
+    void OnEnterWorld() override { Enlist(); }
 
 private:
     // Field of view and clip planes made usable; an unusable value is reported once.

@@ -70,6 +70,10 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
+    // On the main thread when the component's object joins a world (adopted into one, or the
+    // component added to an object that is in one), before any other hook: objects built on a
+    // loading thread are in no world until then.
+    virtual void OnEnterWorld() {}
 
     // Which of the per-frame hooks a class overrides, so that the frame calls only those.
     enum FrameHook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameHooks = 7 };

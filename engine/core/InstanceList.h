@@ -4,14 +4,15 @@
 
 namespace engine {
 
-// Every existing object of class T, which derives from InstanceList<T>, in no set order: a
-// lookup of a rare component (cameras, canvases) visits its few instances instead of walking
-// the whole world. Instances in templates and on objects of any world are all listed; the
-// lookup filters. Main thread only, like the objects themselves.
+// The components of class T (which derives from InstanceList<T>) that have entered a world and
+// still exist, in no set order: a lookup of a rare component (cameras, canvases) visits its few
+// instances instead of walking the whole world. T enlists itself from its OnEnterWorld, which
+// runs on the main thread, so objects a loading thread builds are never listed while it builds
+// them. Main thread only.
 template <class T>
 class InstanceList {
 public:
-    // Each entry is a whole T once its constructor has run.
+    // Each entry is a whole T.
     template <class Visit>
     static void ForEach(Visit&& visit) {
         for (InstanceList* entry : Entries()) {
@@ -20,10 +21,14 @@ public:
     }
 
 protected:
-    InstanceList() { Entries().push_back(this); }
-    InstanceList(const InstanceList&) : InstanceList() {}
+    InstanceList() = default;
+    // A copy is listed once it enters a world of its own.
+    InstanceList(const InstanceList&) {}
     InstanceList& operator=(const InstanceList&) { return *this; }
     ~InstanceList() {
+        if (!listed_) {
+            return;
+        }
         // Searched from the newest: short-lived instances (an enemy's bar) go first.
         auto& entries = Entries();
         const auto it = std::find(entries.rbegin(), entries.rend(), this);
@@ -32,11 +37,19 @@ protected:
         }
     }
 
+    void Enlist() {
+        if (!listed_) {
+            listed_ = true;
+            Entries().push_back(this);
+        }
+    }
+
 private:
     static std::vector<InstanceList*>& Entries() {
         static std::vector<InstanceList*> entries;
         return entries;
     }
+    bool listed_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "engine/services/Log.h"
 
@@ -98,21 +99,14 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const Component* owner) {
 }
 
 RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) {
-    for (Entry& e : entries_) {
-        if (e.id == id) {
-            return &e;
-        }
-    }
-    return nullptr;
+    return const_cast<Entry*>(std::as_const(*this).Find(id));
 }
 
 const RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) const {
-    for (const Entry& e : entries_) {
-        if (e.id == id) {
-            return &e;
-        }
-    }
-    return nullptr;
+    // Entries are appended with rising ids and removed in place, so they stay sorted by id.
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                                     [](const Entry& e, std::uint64_t wanted) { return e.id < wanted; });
+    return it != entries_.end() && it->id == id ? &*it : nullptr;
 }
 
 void RoutineScheduler::RunSegment(std::uint64_t id) {

@@ -75,6 +75,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     ref.object_ = this;
     components_.push_back(std::move(component));
     if (world_ != nullptr) {
+        ref.OnEnterWorld();
         world_->OnComponentAttached(ref);
     }
     return ref;
@@ -125,7 +126,13 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
 }
 
 void SceneObject::SetWorldRecursive(World* world) {
+    const bool entering = world_ == nullptr && world != nullptr;
     world_ = world;
+    if (entering) {
+        for (const auto& component : components_) {
+            component->OnEnterWorld();
+        }
+    }
     for (auto& child : children_) {
         child->SetWorldRecursive(world);
     }

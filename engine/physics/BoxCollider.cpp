@@ -19,6 +19,7 @@ void BoxCollider::SetSize(Vec3 size) {
         }
     }
     size_ = size;
+    ShapeChanged();
 }
 
 ColliderShape BoxCollider::WorldShape(Vec3 worldScale) const {

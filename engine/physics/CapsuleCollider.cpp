@@ -22,6 +22,7 @@ void CapsuleCollider::SetRadius(float radius) {
         radius = 0.0f;
     }
     radius_ = radius;
+    ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float height) {
@@ -30,6 +31,7 @@ void CapsuleCollider::SetHeight(float height) {
         height = 0.0f;
     }
     height_ = height;
+    ShapeChanged();
 }
 
 ColliderShape CapsuleCollider::WorldShape(Vec3 worldScale) const {

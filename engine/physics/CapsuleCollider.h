@@ -17,7 +17,10 @@ public:
     float Height() const { return height_; }
     void SetHeight(float height);
     CapsuleAxis Direction() const { return direction_; }
-    void SetDirection(CapsuleAxis direction) { direction_ = direction; }
+    void SetDirection(CapsuleAxis direction) {
+        direction_ = direction;
+        ShapeChanged();
+    }
 
     ColliderShape WorldShape(Vec3 worldScale) const override;
 

@@ -26,6 +26,7 @@ void Collider::SetCenter(Vec3 center) {
         }
     }
     center_ = center;
+    ShapeChanged();
 }
 
 bool Collider::CompareTag(std::string_view tag) const {

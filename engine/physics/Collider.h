@@ -27,7 +27,10 @@ public:
     ~Collider() override;
 
     bool IsTrigger() const { return isTrigger_; }
-    void SetTrigger(bool trigger) { isTrigger_ = trigger; }
+    void SetTrigger(bool trigger) {
+        isTrigger_ = trigger;
+        ShapeChanged();
+    }
     Vec3 Center() const { return center_; }
     void SetCenter(Vec3 center);
 
@@ -37,6 +40,9 @@ public:
 
     // The shape in world units for an object of world scale `worldScale`.
     virtual ColliderShape WorldShape(Vec3 worldScale) const = 0;
+
+    // Changes whenever a setter changes what WorldShape, Center or IsTrigger give.
+    std::uint32_t ShapeVersion() const { return shapeVersion_; }
 
     // The physics world this collider is registered with, or null while it is switched off.
     PhysicsWorld* Physics() const { return physics_; }
@@ -54,6 +60,9 @@ protected:
     }
     // Logs a rejected value in one line naming the object; the caller keeps a sensible one.
     void ReportBadValue(std::string_view what, float value, float used) const;
+    // Every setter of a value WorldShape, Center or IsTrigger reads calls this, so that the
+    // physics step need not read them again while nothing has changed.
+    void ShapeChanged() { ++shapeVersion_; }
 
 private:
     friend class PhysicsWorld;
@@ -65,6 +74,7 @@ private:
     Vec3 center_{0.0f};
     PhysicsWorld* physics_ = nullptr;
     int slot_ = -1;
+    std::uint32_t shapeVersion_ = 0;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@ struct ColliderSlot {
     bool reportedShape = false;
     bool moving = false;  // a static solid moved by its transform at the last step
 
+    std::uint32_t shapeVersion = 0;  // the collider's ShapeVersion() when shape, trigger and centre were read
     ColliderShape shape;
     bool trigger = false;
     int layer = 0;

@@ -343,6 +343,14 @@ void PhysicsWorld::SyncColliders() {
         Collider& c = *s.collider;
         // Most colliders never move: when nothing up their chain has changed, neither has the pose.
         const bool stayed = !s.dirty && !c.GetTransform().ChangedSince(s.poseStamp);
+        // Nor, with no setter called and the layer kept, has anything else the step reads: only a
+        // static solid that moved at the last step still has to be told it stopped.
+        if (stayed && c.ShapeVersion() == s.shapeVersion && c.Object().Layer() == s.layer &&
+            (s.trigger || !s.moving || s.object == nullptr)) {
+            s.poseStamp = now;
+            continue;
+        }
+        s.shapeVersion = c.ShapeVersion();
         WorldPose fresh;
         if (!stayed) {
             fresh = WorldPose::Of(c.GetTransform());

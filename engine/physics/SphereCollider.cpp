@@ -18,6 +18,7 @@ void SphereCollider::SetRadius(float radius) {
         radius = 0.0f;
     }
     radius_ = radius;
+    ShapeChanged();
 }
 
 ColliderShape SphereCollider::WorldShape(Vec3 worldScale) const {

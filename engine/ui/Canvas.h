@@ -43,6 +43,7 @@ public:
 
     // Adds a RectTransform when the object has none, and the world's EventSystem.
     void OnCreate() override;
+    void OnEnterWorld() override { Enlist(); }
 
 private:
     mutable Camera* lastCamera_ = nullptr;

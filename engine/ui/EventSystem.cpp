@@ -230,7 +230,11 @@ void EventSystem::Move(Vec2 position) {
     }
 }
 
-bool EventSystem::ClickLandsOn(const SceneObject* pressed, Vec2 position) const {
+bool EventSystem::ClickLandsOn(SceneObject* pressed, Vec2 position) const {
+    // The click goes to the first click handler over the pointer: never to an object without one.
+    if (HandlerOn<IPointerClickHandler>(pressed) == nullptr) {
+        return false;
+    }
     const std::optional<Hit> hit = RaycastTop(position);
     return HandlerObject<IPointerClickHandler>(hit ? hit->object : nullptr) == pressed;
 }

@@ -71,7 +71,7 @@ private:
     void Move(Vec2 position);
     void Release(Vec2 position);
     // Whether a release at `position` is over the object that took the press.
-    bool ClickLandsOn(const SceneObject* pressed, Vec2 position) const;
+    bool ClickLandsOn(SceneObject* pressed, Vec2 position) const;
 
     World& world_;
     int hookId_ = 0;

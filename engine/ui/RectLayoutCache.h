@@ -1,28 +1,23 @@
 #pragma once
-#include <unordered_map>
-
-#include "engine/core/Math.h"
+#include <cstdint>
 
 namespace engine {
 
-class RectTransform;
-
-// The sizes and matrices of rects worked out during one pass over UI trees (a raycast through
-// every graphic), so that a rect shared by many elements (a canvas, a panel) is worked out once
-// instead of once for each element below it. Good only while nothing in the trees changes.
+// One pass over UI trees (a raycast through every graphic) in which the sizes and matrices of
+// rects are worked out once each and kept on the rects for the rest of the pass, so that a
+// rect shared by many elements (a canvas, a panel) is not worked out again for each element
+// below it. Good only while nothing in the trees changes; a new pass forgets the old one.
 class RectLayoutCache {
 public:
-    struct Entry {
-        bool hasSize = false;
-        bool hasMatrix = false;
-        Vec2 size{0.0f};
-        Mat4 matrix{1.0f};
-    };
-    // References stay valid while entries are added.
-    Entry& Of(const RectTransform& rect) { return entries_[&rect]; }
+    RectLayoutCache() : pass_(++lastPass_) {}
+    RectLayoutCache(const RectLayoutCache&) = delete;
+    RectLayoutCache& operator=(const RectLayoutCache&) = delete;
+
+    std::uint64_t Pass() const { return pass_; }
 
 private:
-    std::unordered_map<const RectTransform*, Entry> entries_;
+    static inline std::uint64_t lastPass_ = 0;
+    std::uint64_t pass_;
 };
 
 }  // namespace engine

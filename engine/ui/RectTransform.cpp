@@ -71,10 +71,8 @@ Canvas* RectTransform::GetCanvas() const {
 }
 
 Vec2 RectTransform::Size(RectLayoutCache* cache) const {
-    if (cache != nullptr) {
-        if (const RectLayoutCache::Entry& known = cache->Of(*this); known.hasSize) {
-            return known.size;
-        }
+    if (cache != nullptr && memo_.sizePass == cache->Pass()) {
+        return memo_.size;
     }
     const Canvas* canvas = nullptr;
     Vec2 size = sizeDelta;
@@ -84,9 +82,8 @@ Vec2 RectTransform::Size(RectLayoutCache* cache) const {
         size = (anchorMax - anchorMin) * parent->Size(cache) + sizeDelta;
     }
     if (cache != nullptr) {
-        RectLayoutCache::Entry& entry = cache->Of(*this);
-        entry.size = size;
-        entry.hasSize = true;
+        memo_.size = size;
+        memo_.sizePass = cache->Pass();
     }
     return size;
 }
@@ -97,10 +94,8 @@ Rect RectTransform::LocalRect(RectLayoutCache* cache) const {
 }
 
 Mat4 RectTransform::LocalToWorld(RectLayoutCache* cache) const {
-    if (cache != nullptr) {
-        if (const RectLayoutCache::Entry& known = cache->Of(*this); known.hasMatrix) {
-            return known.matrix;
-        }
+    if (cache != nullptr && memo_.matrixPass == cache->Pass()) {
+        return memo_.matrix;
     }
     const Canvas* canvas = nullptr;
     Mat4 m(1.0f);
@@ -120,9 +115,8 @@ Mat4 RectTransform::LocalToWorld(RectLayoutCache* cache) const {
         m = glm::scale(m, transform.LocalScale());
     }
     if (cache != nullptr) {
-        RectLayoutCache::Entry& entry = cache->Of(*this);
-        entry.matrix = m;
-        entry.hasMatrix = true;
+        memo_.matrix = m;
+        memo_.matrixPass = cache->Pass();
     }
     return m;
 }

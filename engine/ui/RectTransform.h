@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -57,6 +58,22 @@ public:
     // The camera that sees this element's canvas: nullptr for an overlay canvas, for a rect
     // outside any canvas, or when no camera exists.
     Camera* EventCamera() const;
+
+private:
+    // What a RectLayoutCache pass has worked out for this rect; a copy starts with nothing.
+    struct LayoutMemo {
+        LayoutMemo() = default;
+        LayoutMemo(const LayoutMemo&) {}
+        LayoutMemo& operator=(const LayoutMemo&) {
+            sizePass = matrixPass = 0;
+            return *this;
+        }
+        std::uint64_t sizePass = 0;
+        std::uint64_t matrixPass = 0;
+        Vec2 size{0.0f};
+        Mat4 matrix{1.0f};
+    };
+    mutable LayoutMemo memo_;
 };
 
 }  // namespace engine

@@ -27,6 +27,19 @@ struct MainCamera {
     }
 };
 
+// The object's enabled graphics with a rect, in component order (the cheap test first).
+void AddGraphics(const SceneObject& object, UiLayer& layer) {
+    for (const auto& component : object.Components()) {
+        if (!component->Enabled()) {
+            continue;
+        }
+        if (auto* graphic = dynamic_cast<Graphic*>(component.get());
+            graphic != nullptr && graphic->Rect() != nullptr) {
+            layer.graphics.push_back(graphic);
+        }
+    }
+}
+
 void Visit(const SceneObject& object, UiLayer* layer, std::vector<UiLayer>& layers, MainCamera& main) {
     if (!object.ActiveInHierarchy()) {
         return;
@@ -45,12 +58,7 @@ void Visit(const SceneObject& object, UiLayer* layer, std::vector<UiLayer>& laye
             layers.push_back(std::move(fresh));
             // Index, not pointer: later canvases may grow the list.
             const std::size_t index = layers.size() - 1;
-            for (const auto& component : object.Components()) {
-                if (auto* graphic = dynamic_cast<Graphic*>(component.get());
-                    graphic != nullptr && component->Enabled() && graphic->Rect() != nullptr) {
-                    layers[index].graphics.push_back(graphic);
-                }
-            }
+            AddGraphics(object, layers[index]);
             for (std::size_t i = 0; i < object.ChildCount(); ++i) {
                 // No root canvas can start below this one, so the list does not grow meanwhile.
                 Visit(object.Child(i), &layers[index], layers, main);
@@ -59,12 +67,7 @@ void Visit(const SceneObject& object, UiLayer* layer, std::vector<UiLayer>& laye
         }
     }
     if (layer != nullptr) {
-        for (const auto& component : object.Components()) {
-            if (auto* graphic = dynamic_cast<Graphic*>(component.get());
-                graphic != nullptr && component->Enabled() && graphic->Rect() != nullptr) {
-                layer->graphics.push_back(graphic);
-            }
-        }
+        AddGraphics(object, *layer);
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         Visit(object.Child(i), layer, layers, main);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
@@ -139,6 +140,13 @@ TEST_F(CameraTest, MainFollowsHierarchyOrderNotCreationOrder) {
 }
 
 TEST_F(CameraTest, MainLooksOnlyInTheCurrentWorld) {
+    // A camera built outside any world (a loading thread's scene) counts once adopted.
+    auto loose = std::make_unique<SceneObject>("Loose");
+    Camera& adopted = loose->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), nullptr);
+    world_.Adopt(std::move(loose));
+    EXPECT_EQ(Camera::Main(), &adopted);
+    adopted.SetEnabled(false);
     Camera& mine = MakeCamera("Mine");
     {
         World other;

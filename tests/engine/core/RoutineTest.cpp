@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/World.h"
 #include "engine/services/Log.h"
 #include "engine/services/LogCapture.h"
@@ -122,6 +123,29 @@ TEST_F(RoutineTest, StopOneAndStopAll) {
     owner.StopAllRoutines();
     Run(3);
     EXPECT_EQ(owner.events.size(), 2u);
+}
+
+TEST_F(RoutineTest, EachRoutineIsFoundAmongManyAsOthersEndAndStart) {
+    // Routines that end at different times, some stopped, new ones started between: every
+    // handle still names its own routine, and only that one.
+    std::vector<engine::RoutineHandle> handles;
+    for (int i = 0; i < 40; ++i) {
+        handles.push_back(owner.StartRoutine(owner.Ticker(0.1f, 1 + i % 7)));
+    }
+    for (int i = 0; i < 40; i += 3) {
+        owner.StopRoutine(handles[static_cast<std::size_t>(i)]);
+    }
+    Run(3);
+    for (int i = 0; i < 10; ++i) {
+        handles.push_back(owner.StartRoutine(owner.Ticker(0.1f, 2)));
+    }
+    for (int i = 0; i < 50; ++i) {
+        const bool stopped = i < 40 && i % 3 == 0;
+        const bool ended = i < 40 && 1 + i % 7 <= 3;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(engine::RoutineScheduler::Active()->IsRunning(handles[static_cast<std::size_t>(i)]),
+                  !stopped && !ended);
+    }
 }
 
 // Each way an owner goes away stops its routines; disabling the component does not.

@@ -24,8 +24,26 @@ struct Placement {
     engine::SceneObject& crate = scene.Object("Crate", Vec3(0.0f, 0.0f, 4.0f), &holder.GetTransform());
     engine::BoxCollider& box = crate.AddComponent<engine::BoxCollider>();
     engine::SceneObject& shelf = scene.Object("Shelf", Vec3(4.0f, 0.0f, 0.0f));
+    // The crate's collider under test: the box, or one a set-up puts in its place.
+    engine::Collider* collider = &box;
 
     Placement() { crate.AddComponent<TriggerProbe>(&scene.log); }
+
+    template <class T>
+    T& Replace() {
+        box.SetEnabled(false);
+        T& made = crate.AddComponent<T>();
+        collider = &made;
+        return made;
+    }
+    engine::CapsuleCollider& Capsule(float radius, float height, engine::CapsuleAxis axis) {
+        auto& capsule = Replace<engine::CapsuleCollider>();
+        capsule.SetRadius(radius);
+        capsule.SetHeight(height);
+        capsule.SetDirection(axis);
+        return capsule;
+    }
+    engine::CapsuleCollider& CrateCapsule() { return static_cast<engine::CapsuleCollider&>(*collider); }
 };
 
 struct PlacementCase {
@@ -54,7 +72,7 @@ TEST_P(ColliderPlacement, ChangeAfterStillStepsReachesTheProbe) {
     c.change(p);
     p.scene.Step(12);
     EXPECT_THAT(p.scene.log, Contains("Probe:Enter:Crate"));
-    EXPECT_TRUE(p.scene.physics.Touching(p.box, probe));
+    EXPECT_TRUE(p.scene.physics.Touching(*p.collider, probe));
 }
 
 const Vec3 kBeside(4.0f, 0.0f, 4.0f);
@@ -83,6 +101,19 @@ INSTANTIATE_TEST_SUITE_P(
                       [](Placement& p) { p.box.SetSize(Vec3(9.0f, 1.0f, 1.0f)); }},
         PlacementCase{"CrateCentreMoved", kBeside, nullptr,
                       [](Placement& p) { p.box.SetCenter(Vec3(4.0f, 0.0f, 0.0f)); }},
+        PlacementCase{
+            "CrateSphereGrown", kBeside,
+            [](Placement& p) { p.Replace<engine::SphereCollider>().SetRadius(0.5f); },
+            [](Placement& p) { static_cast<engine::SphereCollider&>(*p.collider).SetRadius(4.0f); }},
+        PlacementCase{"CrateCapsuleTurned", kBeside,
+                      [](Placement& p) { p.Capsule(0.5f, 9.0f, engine::CapsuleAxis::Y); },
+                      [](Placement& p) { p.CrateCapsule().SetDirection(engine::CapsuleAxis::X); }},
+        PlacementCase{"CrateCapsuleLengthened", kBeside,
+                      [](Placement& p) { p.Capsule(0.5f, 1.0f, engine::CapsuleAxis::X); },
+                      [](Placement& p) { p.CrateCapsule().SetHeight(9.0f); }},
+        PlacementCase{"CrateCapsuleWidened", kBeside,
+                      [](Placement& p) { p.Capsule(0.5f, 1.0f, engine::CapsuleAxis::Y); },
+                      [](Placement& p) { p.CrateCapsule().SetRadius(4.0f); }},
         PlacementCase{"BaseMovedWhileInactive", kBeside, nullptr,
                       [](Placement& p) {
                           p.base.SetActive(false);

@@ -81,10 +81,16 @@ TEST_F(CanvasOrderTest, SwitchingCanvasesOffAndOnShowsInTheNextCollection) {
 TEST_F(CanvasOrderTest, CanvasesOfOtherWorldsAndLooseObjectsAreNotCollected) {
     World other;
     Load(other, R"({"objects": [{"name": "Elsewhere", "components": [{"type": "Canvas"}]}]})");
+    // Built outside any world, as a loading thread builds a scene: listed once adopted.
     auto loose = std::make_unique<engine::SceneObject>("Loose");
     loose->AddComponent<engine::Canvas>();
     EXPECT_EQ(Layers(world), (Lines{"First: F", "Second: S N", "Last: L"}));
     EXPECT_EQ(Layers(other), (Lines{"Elsewhere:"}));
+    world.Adopt(std::move(loose));
+    EXPECT_EQ(Layers(world), (Lines{"First: F", "Second: S N", "Last: L", "Loose:"}));
+    // A canvas added to an object already in the world is listed at once.
+    At(world, "Holder").AddComponent<engine::Canvas>();
+    EXPECT_EQ(Layers(world), (Lines{"Holder: F S N", "Last: L", "Loose:"}));
 }
 
 TEST_F(CanvasOrderTest, ADestroyedCanvasLeavesNoLayer) {
