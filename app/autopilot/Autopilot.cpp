@@ -53,6 +53,8 @@ constexpr int kStallsBeforeGivingUp = 4;
 constexpr float kPriceTie = 0.15f;
 // The towers hold when no generator lost a hit point for this long.
 constexpr double kHoldTime = 120.0;
+// Game seconds on the newest island after which the next bridge comes before more towers.
+constexpr double kPatience = 900.0;
 // A tower on its island's least held path is weighed at this share of its price.
 constexpr float kWeakPathShare = 0.5f;
 
@@ -286,6 +288,14 @@ void Autopilot::Decide(engine::World& world) {
 }
 
 void Autopilot::WatchBases() {
+    int open = 0;
+    for (int island = 0; island < view_.IslandCount(); ++island) {
+        open += view_.IslandOpen(island) ? 1 : 0;
+    }
+    if (open != openIslands_) {
+        openIslands_ = open;
+        newestIslandSince_ = time_;
+    }
     for (const PlayView::PayPoint& point : view_.PayPoints()) {
         if (point.kind != PlayView::Kind::Generator || !point.alive) {
             continue;
@@ -355,18 +365,20 @@ int Autopilot::Rank(const PlayView::PayPoint& point, const std::vector<int>& def
                 return 0;
             }
             // Towers where enemies still get through come before the next island.
-            return Holds(point.island) ? 4 : 2;
+            return Holds(point.island) ? 5 : 3;
         }
         case PlayView::Kind::Generator:
             return 1;
         case PlayView::Kind::Bridge:
-            return 3;
+            // A steady player moves on after a while on the newest island, even where its towers
+            // do not hold everything yet: the next island's kills and generator pay more.
+            return time_ - newestIslandSince_ >= kPatience ? 2 : 4;
         case PlayView::Kind::Station:
             // Lasting upgrades (more bills carried, a faster walk, a stronger sword) pay back on
             // every island after.
-            return 2;
+            return 3;
     }
-    return 4;
+    return 5;
 }
 
 bool Autopilot::Holds(int island) const {
@@ -398,7 +410,7 @@ std::optional<int> Autopilot::CheapestUseful() {
     const auto& points = view_.PayPoints();
     const std::vector<int> defence = view_.PathDefence();
     std::vector<int> open;
-    int best = 5;
+    int best = 6;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const PlayView::PayPoint& point = points[i];
         const auto refused = refusedUntil_.find(static_cast<int>(i));
@@ -418,7 +430,7 @@ std::optional<int> Autopilot::CheapestUseful() {
     // A price begun is finished first, unless something more pressing came up meanwhile.
     if (committed_ >= 0 && static_cast<std::size_t>(committed_) < points.size()) {
         const PlayView::PayPoint& begun = points[static_cast<std::size_t>(committed_)];
-        if (begun.useful && begun.price > 0 && (Rank(begun, defence) <= best || best >= 3)) {
+        if (begun.useful && begun.price > 0 && (Rank(begun, defence) <= best || best >= 4)) {
             return committed_;
         }
     }

@@ -50,9 +50,9 @@ private:
     bool Tap(engine::World& world, const std::string& path);
     void ChooseTarget(int pointIndex, Goal goal);
     std::optional<int> CheapestUseful();
-    // What comes first, lowest first: 0 a tower for a path nothing guards, 1 a repair, 2 a tower on
-    // an island whose generator was hit lately or an upgrade at the station, 3 the next bridge, 4
-    // the rest.
+    // What comes first, lowest first: 0 a tower for a path nothing guards, 1 a repair, 2 the next
+    // bridge once the newest island has had its time, 3 a tower on an island whose generator was
+    // hit lately or an upgrade at the station, 4 the next bridge before that, 5 the rest.
     int Rank(const PlayView::PayPoint& point, const std::vector<int>& defence) const;
     // Whether no enemy reached the island's generator for a while.
     bool Holds(int island) const;
@@ -103,6 +103,9 @@ private:
     // Generator hit points as last seen, and when one last dropped.
     std::map<int, int> baseHitPoints_;
     std::map<int, double> lastBaseHit_;
+    // Islands open, and since when the newest is.
+    int openIslands_ = 0;
+    double newestIslandSince_ = 0.0;
     bool held_ = false;
     engine::World* world_ = nullptr;
     engine::WeakRef<engine::Camera> camera_;
