@@ -53,6 +53,11 @@ constexpr int kStallsBeforeGivingUp = 4;
 constexpr float kPriceTie = 0.15f;
 // The towers hold when no generator lost a hit point for this long.
 constexpr double kHoldTime = 120.0;
+// Once the newest island open is more than this many islands past the station, its upgrades wait
+// until everything else is paid.
+constexpr int kStationReach = 1;
+// Hits on a generator within this many game seconds count towards its island's towers.
+constexpr double kHitMemory = 300.0;
 // Game seconds on the newest island after which the next bridge comes before more towers.
 constexpr double kPatience = 900.0;
 // A tower on its island's least held path is weighed at this share of its price.
@@ -97,6 +102,7 @@ void Autopilot::Frame(engine::World& world, double dt) {
         path_.clear();
         refusedUntil_.clear();
         baseHitPoints_.clear();
+        baseHits_.clear();
         gridSignature_ = GridSignature();
     }
     if (LevelManager::gameState == GameState::BeforeStart) {
@@ -303,8 +309,13 @@ void Autopilot::WatchBases() {
         const auto seen = baseHitPoints_.find(point.island);
         if (seen != baseHitPoints_.end() && point.hitPoints < seen->second) {
             lastBaseHit_[point.island] = time_;
+            baseHits_[point.island].push_back(time_);
         }
         baseHitPoints_[point.island] = point.hitPoints;
+        auto& hits = baseHits_[point.island];
+        while (!hits.empty() && hits.front() < time_ - kHitMemory) {
+            hits.pop_front();
+        }
     }
 }
 
@@ -373,10 +384,12 @@ int Autopilot::Rank(const PlayView::PayPoint& point, const std::vector<int>& def
             // A steady player moves on after a while on the newest island, even where its towers
             // do not hold everything yet: the next island's kills and generator pay more.
             return time_ - newestIslandSince_ >= kPatience ? 2 : 4;
-        case PlayView::Kind::Station:
+        case PlayView::Kind::Station: {
             // Lasting upgrades (more bills carried, a faster walk, a stronger sword) pay back on
-            // every island after.
-            return 3;
+            // every island after; but not a walk back over several islands with a full load.
+            // (Counted from the newest island open, which does not change on the way.)
+            return openIslands_ - 1 - point.island > kStationReach ? 5 : 3;
+        }
     }
     return 5;
 }
@@ -403,7 +416,10 @@ float Autopilot::Weighed(const PlayView::PayPoint& point, const std::vector<int>
         const int held = defence[static_cast<std::size_t>(path)];
         mine = mine < 0 ? held : std::min(mine, held);
     }
-    return mine <= weakest ? price * kWeakPathShare : price;
+    // And the more enemies get through on its island, the more a tower there is worth.
+    const auto hits = baseHits_.find(point.island);
+    const float through = hits != baseHits_.end() ? static_cast<float>(hits->second.size()) : 0.0f;
+    return (mine <= weakest ? price * kWeakPathShare : price) / (1.0f + through);
 }
 
 std::optional<int> Autopilot::CheapestUseful() {

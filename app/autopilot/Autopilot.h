@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <random>
@@ -103,6 +104,8 @@ private:
     // Generator hit points as last seen, and when one last dropped.
     std::map<int, int> baseHitPoints_;
     std::map<int, double> lastBaseHit_;
+    // The times of the hits of the last few minutes, by island.
+    std::map<int, std::deque<double>> baseHits_;
     // Islands open, and since when the newest is.
     int openIslands_ = 0;
     double newestIslandSince_ = 0.0;
