@@ -56,6 +56,8 @@ constexpr double kHoldTime = 120.0;
 // Once the newest island open is more than this many islands past the station, its upgrades wait
 // until everything else is paid.
 constexpr int kStationReach = 1;
+// A repair put off because the last one did not pay for itself is tried again after this long.
+constexpr double kRepairRetry = 300.0;
 // Hits on a generator within this many game seconds count towards its island's towers.
 constexpr double kHitMemory = 300.0;
 // Game seconds on the newest island after which the next bridge comes before more towers.
@@ -103,6 +105,10 @@ void Autopilot::Frame(engine::World& world, double dt) {
         refusedUntil_.clear();
         baseHitPoints_.clear();
         baseHits_.clear();
+        baseBroken_.clear();
+        repairedAt_.clear();
+        lastUptime_.clear();
+        brokeAt_.clear();
         gridSignature_ = GridSignature();
     }
     if (LevelManager::gameState == GameState::BeforeStart) {
@@ -312,6 +318,18 @@ void Autopilot::WatchBases() {
             baseHits_[point.island].push_back(time_);
         }
         baseHitPoints_[point.island] = point.hitPoints;
+        const auto wasBroken = baseBroken_.find(point.island);
+        if (wasBroken != baseBroken_.end() && wasBroken->second != point.broken) {
+            if (point.broken) {
+                brokeAt_[point.island] = time_;
+            }
+            if (point.broken && repairedAt_.count(point.island) != 0) {
+                lastUptime_[point.island] = time_ - repairedAt_[point.island];
+            } else if (!point.broken) {
+                repairedAt_[point.island] = time_;
+            }
+        }
+        baseBroken_[point.island] = point.broken;
         auto& hits = baseHits_[point.island];
         while (!hits.empty() && hits.front() < time_ - kHitMemory) {
             hits.pop_front();
@@ -378,8 +396,16 @@ int Autopilot::Rank(const PlayView::PayPoint& point, const std::vector<int>& def
             // Towers where enemies still get through come before the next island.
             return Holds(point.island) ? 5 : 3;
         }
-        case PlayView::Kind::Generator:
-            return 1;
+        case PlayView::Kind::Generator: {
+            // A repair comes first, unless the last one broke down again before the generator
+            // had made its price back: then the island's towers come first.
+            // Some minutes on, with the towers built up meanwhile, it is tried again.
+            const auto uptime = lastUptime_.find(point.island);
+            const bool paidBack = uptime == lastUptime_.end() ||
+                                  uptime->second >= static_cast<double>(point.price) * point.secondsPerBill ||
+                                  time_ - brokeAt_.at(point.island) >= kRepairRetry;
+            return paidBack ? 1 : 4;
+        }
         case PlayView::Kind::Bridge:
             // A steady player moves on after a while on the newest island, even where its towers
             // do not hold everything yet: the next island's kills and generator pay more.
