@@ -53,6 +53,15 @@ constexpr int kStallsBeforeGivingUp = 4;
 constexpr float kPriceTie = 0.15f;
 // The towers hold when no generator lost a hit point for this long.
 constexpr double kHoldTime = 120.0;
+// Once the newest island open is more than this many islands past the station, its upgrades wait
+// until everything else is paid.
+constexpr int kStationReach = 1;
+// A repair put off because the last one did not pay for itself is tried again after this long.
+constexpr double kRepairRetry = 300.0;
+// Hits on a generator within this many game seconds count towards its island's towers.
+constexpr double kHitMemory = 300.0;
+// Game seconds on the newest island after which the next bridge comes before more towers.
+constexpr double kPatience = 900.0;
 // A tower on its island's least held path is weighed at this share of its price.
 constexpr float kWeakPathShare = 0.5f;
 
@@ -95,6 +104,11 @@ void Autopilot::Frame(engine::World& world, double dt) {
         path_.clear();
         refusedUntil_.clear();
         baseHitPoints_.clear();
+        baseHits_.clear();
+        baseBroken_.clear();
+        repairedAt_.clear();
+        lastUptime_.clear();
+        brokeAt_.clear();
         gridSignature_ = GridSignature();
     }
     if (LevelManager::gameState == GameState::BeforeStart) {
@@ -286,6 +300,14 @@ void Autopilot::Decide(engine::World& world) {
 }
 
 void Autopilot::WatchBases() {
+    int open = 0;
+    for (int island = 0; island < view_.IslandCount(); ++island) {
+        open += view_.IslandOpen(island) ? 1 : 0;
+    }
+    if (open != openIslands_) {
+        openIslands_ = open;
+        newestIslandSince_ = time_;
+    }
     for (const PlayView::PayPoint& point : view_.PayPoints()) {
         if (point.kind != PlayView::Kind::Generator || !point.alive) {
             continue;
@@ -293,8 +315,25 @@ void Autopilot::WatchBases() {
         const auto seen = baseHitPoints_.find(point.island);
         if (seen != baseHitPoints_.end() && point.hitPoints < seen->second) {
             lastBaseHit_[point.island] = time_;
+            baseHits_[point.island].push_back(time_);
         }
         baseHitPoints_[point.island] = point.hitPoints;
+        const auto wasBroken = baseBroken_.find(point.island);
+        if (wasBroken != baseBroken_.end() && wasBroken->second != point.broken) {
+            if (point.broken) {
+                brokeAt_[point.island] = time_;
+            }
+            if (point.broken && repairedAt_.count(point.island) != 0) {
+                lastUptime_[point.island] = time_ - repairedAt_[point.island];
+            } else if (!point.broken) {
+                repairedAt_[point.island] = time_;
+            }
+        }
+        baseBroken_[point.island] = point.broken;
+        auto& hits = baseHits_[point.island];
+        while (!hits.empty() && hits.front() < time_ - kHitMemory) {
+            hits.pop_front();
+        }
     }
 }
 
@@ -355,18 +394,30 @@ int Autopilot::Rank(const PlayView::PayPoint& point, const std::vector<int>& def
                 return 0;
             }
             // Towers where enemies still get through come before the next island.
-            return Holds(point.island) ? 4 : 2;
+            return Holds(point.island) ? 5 : 3;
         }
-        case PlayView::Kind::Generator:
-            return 1;
+        case PlayView::Kind::Generator: {
+            // A repair comes first, unless the last one broke down again before the generator
+            // had made its price back: then the island's towers come first.
+            // Some minutes on, with the towers built up meanwhile, it is tried again.
+            const auto uptime = lastUptime_.find(point.island);
+            const bool paidBack = uptime == lastUptime_.end() ||
+                                  uptime->second >= static_cast<double>(point.price) * point.secondsPerBill ||
+                                  time_ - brokeAt_.at(point.island) >= kRepairRetry;
+            return paidBack ? 1 : 4;
+        }
         case PlayView::Kind::Bridge:
-            return 3;
-        case PlayView::Kind::Station:
+            // A steady player moves on after a while on the newest island, even where its towers
+            // do not hold everything yet: the next island's kills and generator pay more.
+            return time_ - newestIslandSince_ >= kPatience ? 2 : 4;
+        case PlayView::Kind::Station: {
             // Lasting upgrades (more bills carried, a faster walk, a stronger sword) pay back on
-            // every island after.
-            return 2;
+            // every island after; but not a walk back over several islands with a full load.
+            // (Counted from the newest island open, which does not change on the way.)
+            return openIslands_ - 1 - point.island > kStationReach ? 5 : 3;
+        }
     }
-    return 4;
+    return 5;
 }
 
 bool Autopilot::Holds(int island) const {
@@ -391,14 +442,17 @@ float Autopilot::Weighed(const PlayView::PayPoint& point, const std::vector<int>
         const int held = defence[static_cast<std::size_t>(path)];
         mine = mine < 0 ? held : std::min(mine, held);
     }
-    return mine <= weakest ? price * kWeakPathShare : price;
+    // And the more enemies get through on its island, the more a tower there is worth.
+    const auto hits = baseHits_.find(point.island);
+    const float through = hits != baseHits_.end() ? static_cast<float>(hits->second.size()) : 0.0f;
+    return (mine <= weakest ? price * kWeakPathShare : price) / (1.0f + through);
 }
 
 std::optional<int> Autopilot::CheapestUseful() {
     const auto& points = view_.PayPoints();
     const std::vector<int> defence = view_.PathDefence();
     std::vector<int> open;
-    int best = 5;
+    int best = 6;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const PlayView::PayPoint& point = points[i];
         const auto refused = refusedUntil_.find(static_cast<int>(i));
@@ -418,7 +472,7 @@ std::optional<int> Autopilot::CheapestUseful() {
     // A price begun is finished first, unless something more pressing came up meanwhile.
     if (committed_ >= 0 && static_cast<std::size_t>(committed_) < points.size()) {
         const PlayView::PayPoint& begun = points[static_cast<std::size_t>(committed_)];
-        if (begun.useful && begun.price > 0 && (Rank(begun, defence) <= best || best >= 3)) {
+        if (begun.useful && begun.price > 0 && (Rank(begun, defence) <= best || best >= 4)) {
             return committed_;
         }
     }

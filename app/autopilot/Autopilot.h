@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <random>
@@ -50,9 +51,10 @@ private:
     bool Tap(engine::World& world, const std::string& path);
     void ChooseTarget(int pointIndex, Goal goal);
     std::optional<int> CheapestUseful();
-    // What comes first, lowest first: 0 a tower for a path nothing guards, 1 a repair, 2 a tower on
-    // an island whose generator was hit lately or an upgrade at the station, 3 the next bridge, 4
-    // the rest.
+    // What comes first, lowest first: 0 a tower for a path nothing guards, 1 a repair, 2 the next
+    // bridge once the newest island has had its time, 3 a tower on an island whose generator was
+    // hit lately or an upgrade at the station, 4 the next bridge before that, or a repair that did
+    // not pay for itself last time (for a few minutes), 5 the rest.
     int Rank(const PlayView::PayPoint& point, const std::vector<int>& defence) const;
     // Whether no enemy reached the island's generator for a while.
     bool Holds(int island) const;
@@ -103,6 +105,17 @@ private:
     // Generator hit points as last seen, and when one last dropped.
     std::map<int, int> baseHitPoints_;
     std::map<int, double> lastBaseHit_;
+    // The times of the hits of the last few minutes, by island.
+    std::map<int, std::deque<double>> baseHits_;
+    // Whether each generator was broken when last seen, when it was last repaired, and how long
+    // it then stood before it broke again.
+    std::map<int, bool> baseBroken_;
+    std::map<int, double> repairedAt_;
+    std::map<int, double> lastUptime_;
+    std::map<int, double> brokeAt_;
+    // Islands open, and since when the newest is.
+    int openIslands_ = 0;
+    double newestIslandSince_ = 0.0;
     bool held_ = false;
     engine::World* world_ = nullptr;
     engine::WeakRef<engine::Camera> camera_;

@@ -233,6 +233,7 @@ void PlayView::ReadPayPoint(PayPoint& point, engine::SceneObject* object) const 
                 point.broken = generator->IsBroken();
                 point.pile = static_cast<int>(generator->PileCount());
                 point.hitPoints = generator->currentHp;
+                point.secondsPerBill = generator->moneySpawnRate;
                 point.price = point.broken ? generator->RepairCounter() : 0;
                 point.useful = point.broken;
             }

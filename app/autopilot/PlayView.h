@@ -47,6 +47,8 @@ public:
         int level = 0;
         bool broken = false;
         int pile = 0;
+        // For generators: seconds per bill while it works.
+        float secondsPerBill = 0.0f;
         int hitPoints = 0;
         bool alive = false;
         // Whether the price is paid at once (a station's) rather than bill by bill.

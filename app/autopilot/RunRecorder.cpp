@@ -101,6 +101,15 @@ void RunRecorder::Frame(const Autopilot& bot, double dt) {
         nextLine_ += kLinePeriod;
         refusals_ = bot.Refusals();
         islands_ = bot.View().IslandCount();
+        Totals totals{time_, 0, spent_};
+        for (const auto& [source, bills] : earned_) {
+            totals.earned += bills;
+        }
+        history_.push_back(std::move(totals));
+        while (history_.size() > 1 && history_.front().time < time_ - kRecentSpan) {
+            history_.pop_front();
+        }
+        nextBridge_ = NextBridge(bot.View());
         if (timeline_) {
             timeline_ << Line(bot).dump() << '\n';
             timeline_.flush();
@@ -281,6 +290,34 @@ nlohmann::ordered_json RunRecorder::Line(const Autopilot& bot) const {
     return line;
 }
 
+nlohmann::ordered_json RunRecorder::NextBridge(const PlayView& view) {
+    for (const PlayView::PayPoint& point : view.PayPoints()) {
+        if (point.kind == PlayView::Kind::Bridge && point.alive && point.level == 0 && point.island > 0 &&
+            view.IslandOpen(point.island - 1) && !view.IslandOpen(point.island)) {
+            return {{"island", point.island}, {"left", point.price}};
+        }
+    }
+    return nullptr;
+}
+
+nlohmann::ordered_json RunRecorder::Recent() const {
+    if (history_.size() < 2) {
+        return nullptr;
+    }
+    const Totals& from = history_.front();
+    const Totals& to = history_.back();
+    const double minutes = (to.time - from.time) / 60.0;
+    nlohmann::ordered_json spent = nlohmann::ordered_json::object();
+    for (const auto& [sink, bills] : to.spent) {
+        const auto before = from.spent.find(sink);
+        spent[sink] = bills - (before != from.spent.end() ? before->second : 0);
+    }
+    return {
+        {"minutes", std::round(minutes)},
+        {"earnedPerMinute", std::round(static_cast<double>(to.earned - from.earned) / minutes * 10.0) / 10.0},
+        {"spent", spent}};
+}
+
 void RunRecorder::WriteSummary() {
     nlohmann::ordered_json run;
     run["seed"] = seed_;
@@ -296,6 +333,8 @@ void RunRecorder::WriteSummary() {
     }
     run["goalSeconds"] = goals;
     run["refused"] = refusals_;
+    run["nextBridge"] = nextBridge_;
+    run["recent"] = Recent();
     const std::string text = run.dump(2) + "\n";
     if (const engine::Status written = engine::AtomicFile::Write(dir_ / "run.json", text); !written) {
         engine::Log::Error(written.GetError());

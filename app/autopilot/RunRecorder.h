@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +23,9 @@ public:
     static constexpr double kLinePeriod = 60.0;
     static constexpr double kStuckAfter = 600.0;
     static constexpr double kOffGroundAfter = 2.0;
+    // The stretch at the end of a run that run.json sums up as "recent": what a run that stopped
+    // short of an island was doing when it ran out of time.
+    static constexpr double kRecentSpan = 1800.0;
 
     RunRecorder(std::filesystem::path dir, std::uint64_t seed);
     ~RunRecorder();
@@ -43,6 +47,9 @@ private:
     void Milestone(const std::string& name);
     void Problem(const std::string& what);
     nlohmann::ordered_json Line(const Autopilot& bot) const;
+    nlohmann::ordered_json Recent() const;
+    // The bridge to the next island not yet open, with what is left of its price; null when none.
+    static nlohmann::ordered_json NextBridge(const PlayView& view);
 
     std::filesystem::path dir_;
     std::uint64_t seed_;
@@ -52,6 +59,14 @@ private:
     int carried_ = 0;
     std::map<std::string, int> earned_;
     std::map<std::string, int> spent_;
+    // Earned and spent by sink at each timeline line, for the recent stretch.
+    struct Totals {
+        double time = 0.0;
+        int earned = 0;
+        std::map<std::string, int> spent;
+    };
+    std::deque<Totals> history_;
+    nlohmann::ordered_json nextBridge_;
     // Game seconds the bot spent on each of its goals.
     std::map<std::string, double> goals_;
     std::map<std::string, int> refusals_;

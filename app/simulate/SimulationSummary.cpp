@@ -1,10 +1,13 @@
 #include "app/simulate/SimulationSummary.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iomanip>
 #include <map>
+#include <optional>
 #include <sstream>
+#include <tuple>
 
 namespace stackfort {
 
@@ -16,6 +19,10 @@ const nlohmann::ordered_json& Member(const nlohmann::ordered_json& object, const
     const auto found = object.is_object() ? object.find(key) : object.end();
     return object.is_object() && found != object.end() ? *found : none;
 }
+
+// A share of the recent spending on repairs from which the repairs, more than the price, hold a
+// run back.
+constexpr double kRepairsBlock = 0.3;
 
 double Rounded(double value) {
     return std::round(value * 10.0) / 10.0;
@@ -31,18 +38,129 @@ std::string Clock(double seconds) {
     return out.str();
 }
 
-// Milestones in the order a run meets them: by their median time.
+// The island a milestone belongs to: its own for an island's milestones, the island it is paid
+// from for a bridge, and for the rest (first tower, upgrades, ...) the island the runs had last
+// reached by its median time.
+int MilestoneIsland(const std::string& name, double median, const std::map<int, double>& reachedAt) {
+    const auto number = [&](std::size_t from) {
+        std::size_t end = from;
+        while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end])) != 0) {
+            ++end;
+        }
+        return end > from ? std::optional<int>(std::stoi(name.substr(from, end - from))) : std::nullopt;
+    };
+    if (name.rfind("island", 0) == 0) {
+        if (const auto island = number(6)) {
+            return *island;
+        }
+    }
+    if (name.rfind("bridge", 0) == 0) {
+        if (const auto island = number(6)) {
+            return std::max(0, *island - 1);
+        }
+    }
+    int island = 0;
+    for (const auto& [index, time] : reachedAt) {
+        if (time <= median) {
+            island = std::max(island, index);
+        }
+    }
+    return island;
+}
+
+// Milestones in the order a player meets them: by island, then by median time.
 std::vector<std::string> MilestoneOrder(const std::map<std::string, std::vector<double>>& times) {
-    std::vector<std::pair<double, std::string>> order;
+    std::map<int, double> reachedAt;
     for (const auto& [name, values] : times) {
-        order.emplace_back(SimulationSummary::Percentile(values, 0.5), name);
+        if (name.rfind("island", 0) == 0 && name.size() > 6 &&
+            name.find_first_not_of("0123456789", 6) == std::string::npos) {
+            reachedAt[std::stoi(name.substr(6))] = SimulationSummary::Percentile(values, 0.5);
+        }
+    }
+    std::vector<std::tuple<int, double, std::string>> order;
+    for (const auto& [name, values] : times) {
+        const double median = SimulationSummary::Percentile(values, 0.5);
+        order.emplace_back(MilestoneIsland(name, median, reachedAt), median, name);
     }
     std::sort(order.begin(), order.end());
     std::vector<std::string> names;
     for (const auto& entry : order) {
-        names.push_back(entry.second);
+        names.push_back(std::get<2>(entry));
     }
     return names;
+}
+
+double Median(const std::vector<double>& values) {
+    return Rounded(SimulationSummary::Percentile(values, 0.5));
+}
+
+// What held up the runs that did not reach `island`: what was left of the bridge's price, what
+// they earned a minute and where it went over their last stretch, where they were refused money
+// and whether they got stuck; and the verdict, the one of these that weighs most.
+nlohmann::ordered_json Blocker(const std::vector<const SimulationSummary::Run*>& behind, int island) {
+    std::map<std::string, int> refusals;
+    std::vector<double> left;
+    std::vector<double> rates;
+    std::map<std::string, std::vector<double>> shares;
+    int stuck = 0;
+    for (const SimulationSummary::Run* run : behind) {
+        for (const auto& [path, count] : Member(run->record, "refused").items()) {
+            refusals[path] += count.get<int>();
+        }
+        stuck += run->problems.empty() ? 0 : 1;
+        const nlohmann::ordered_json& next = Member(run->record, "nextBridge");
+        if (next.contains("island") && next.contains("left")) {
+            // A run that opened the bridge but did not cross it had nothing of it left to pay.
+            const int nextIsland = next["island"].get<int>();
+            if (nextIsland == island) {
+                left.push_back(next["left"].get<double>());
+            } else if (nextIsland > island) {
+                left.push_back(0.0);
+            }
+        }
+        const nlohmann::ordered_json& recent = Member(run->record, "recent");
+        if (recent.contains("earnedPerMinute")) {
+            rates.push_back(recent["earnedPerMinute"].get<double>());
+        }
+        double total = 0.0;
+        for (const auto& [sink, bills] : Member(recent, "spent").items()) {
+            total += bills.get<double>();
+        }
+        for (const auto& [sink, bills] : Member(recent, "spent").items()) {
+            shares[sink].push_back(total > 0.0 ? bills.get<double>() / total : 0.0);
+        }
+    }
+    nlohmann::ordered_json blocker;
+    blocker["island"] = island;
+    blocker["refusedMoney"] = refusals;
+    blocker["stuck"] = stuck;
+    blocker["bridgeLeft"] =
+        left.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(Median(left));
+    blocker["earnedPerMinute"] =
+        rates.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(Median(rates));
+    nlohmann::ordered_json spent = nlohmann::ordered_json::object();
+    for (const auto& [sink, values] : shares) {
+        spent[sink] = std::round(SimulationSummary::Percentile(values, 0.5) * 100.0) / 100.0;
+    }
+    blocker["recentSpentShare"] = spent;
+    const double repairs = spent.value("repairs", 0.0);
+    std::ostringstream verdict;
+    if (stuck > 0) {
+        verdict << "stuck: " << stuck << " of them failed (see below)";
+    } else if (repairs >= kRepairsBlock) {
+        verdict << "repairs: " << std::lround(repairs * 100.0)
+                << "% of their recent spending went to repairs";
+    } else if (!left.empty() && Median(left) > 0.0) {
+        verdict << "the price: " << std::lround(Median(left)) << " bills of bridge " << island << " left at "
+                << (rates.empty() ? 0.0 : Median(rates)) << " bills a minute, "
+                << std::lround(spent.value("towers", 0.0) * 100.0) << "% of it into towers";
+    } else if (!refusals.empty()) {
+        verdict << "refused money (below)";
+    } else {
+        verdict << "time: the bridge was open but the runs ended before crossing";
+    }
+    blocker["verdict"] = verdict.str();
+    return blocker;
 }
 
 nlohmann::ordered_json SummarizeConfig(const std::vector<const SimulationSummary::Run*>& runs,
@@ -81,18 +199,14 @@ nlohmann::ordered_json SummarizeConfig(const std::vector<const SimulationSummary
         if (reached == runs.size()) {
             continue;
         }
-        std::map<std::string, int> refusals;
+        std::vector<const SimulationSummary::Run*> behind;
         for (const SimulationSummary::Run* run : runs) {
             if (!Member(run->record, "milestones").contains(name)) {
-                for (const auto& [path, count] : Member(run->record, "refused").items()) {
-                    refusals[path] += count.get<int>();
-                }
+                behind.push_back(run);
             }
         }
-        nlohmann::ordered_json blocker;
-        blocker["island"] = island;
+        nlohmann::ordered_json blocker = Blocker(behind, island);
         blocker["reachedBy"] = reached;
-        blocker["refusedMoney"] = refusals;
         blockers.push_back(blocker);
         // The first island out of reach says enough; the later ones follow from it.
         break;
@@ -154,6 +268,18 @@ std::string SimulationSummary::Table(const nlohmann::ordered_json& summary) {
         for (const nlohmann::ordered_json& blocker : Member(config, "blockers")) {
             out << "  island " << blocker.value("island", 0) << " reached by "
                 << blocker.value("reachedBy", 0) << " of " << config.value("runs", 0) << " runs";
+            if (blocker.contains("verdict")) {
+                out << "; blocked by " << blocker["verdict"].get<std::string>();
+            }
+            if (blocker.contains("bridgeLeft") && blocker["bridgeLeft"].is_number()) {
+                out << "\n    the others, median: " << blocker["bridgeLeft"].get<double>()
+                    << " bills of bridge " << blocker.value("island", 0)
+                    << " left; last stretch: " << blocker.value("earnedPerMinute", 0.0)
+                    << " bills a minute earned, spent on";
+                for (const auto& [sink, share] : Member(blocker, "recentSpentShare").items()) {
+                    out << " " << sink << " " << std::lround(share.get<double>() * 100.0) << "%";
+                }
+            }
             const auto refused = Member(blocker, "refusedMoney");
             if (!refused.empty()) {
                 out << "; refused money at:";

@@ -1,5 +1,6 @@
 #include "engine/audio/Haptics.h"
 
+#include "engine/audio/RecentRecord.h"
 #include "engine/services/ProcessState.h"
 
 namespace engine {
@@ -48,7 +49,7 @@ void Haptics::Play(HapticPattern pattern) {
     HapticState& state = State();
     const HapticRumble rumble = RumbleFor(pattern);
     const bool delivered = state.deviceEnabled && state.device != nullptr && state.device->Rumble(rumble);
-    state.calls.push_back(Call{pattern, rumble, delivered});
+    RecentRecord::Append(state.calls, Call{pattern, rumble, delivered});
 }
 
 void Haptics::SetDevice(std::unique_ptr<HapticDevice> device) {

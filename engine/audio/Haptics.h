@@ -20,7 +20,7 @@ namespace engine {
 //   SoftImpact     0.45  0.00   90   dull, no buzz
 //
 // Without a device, with the device off, or when the device has no controller, nothing
-// vibrates. Every call is recorded either way. Main thread only.
+// vibrates. Every call is recorded either way (the latest ones, RecentRecord). Main thread only.
 class Haptics {
 public:
     struct Call {

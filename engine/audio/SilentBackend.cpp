@@ -1,11 +1,12 @@
 #include "engine/audio/SilentBackend.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/RecentRecord.h"
 
 namespace engine {
 
 void SilentBackend::PlayOneShot(const AudioClip& clip, float gain, float pitch, double time) {
-    played_.push_back(OneShot{clip.Name(), gain, pitch, time});
+    RecentRecord::Append(played_, OneShot{clip.Name(), gain, pitch, time});
 }
 
 }  // namespace engine

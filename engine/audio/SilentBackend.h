@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// Plays nothing and remembers every one-shot, for headless runs and tests.
+// Plays nothing and remembers the latest one-shots (RecentRecord), for headless runs and tests.
 class SilentBackend : public AudioBackend {
 public:
     struct OneShot {
