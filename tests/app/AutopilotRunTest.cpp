@@ -33,6 +33,10 @@ std::string RunCommand(const std::string& command) {
     return result.text;
 }
 
+nlohmann::json ReadJson(const fs::path& file) {
+    return nlohmann::json::parse(engine::TextFile::Read(file));
+}
+
 std::vector<nlohmann::json> ReadLines(const fs::path& file) {
     std::vector<nlohmann::json> lines;
     std::istringstream in(engine::TextFile::Read(file));
@@ -90,6 +94,38 @@ void ExpectEveryPathGuardedFirst(const std::vector<nlohmann::json>& timeline) {
     EXPECT_EQ(timeline.back().value("unguardedPaths", -1), 0) << timeline.back().dump();
 }
 
+int Total(const nlohmann::json& bills) {
+    int total = 0;
+    for (const auto& [name, count] : bills.items()) {
+        total += count.get<int>();
+    }
+    return total;
+}
+
+// The run's record sums up its last stretch from the timeline: bills earned a minute and spent by
+// sink between its first and last lines (a short run is all last stretch).
+void ExpectRecentMatchesTheTimeline(const std::vector<nlohmann::json>& timeline, const nlohmann::json& run) {
+    ASSERT_GE(timeline.size(), 2u);
+    ASSERT_TRUE(run.contains("recent")) << run.dump();
+    const nlohmann::json& recent = run.at("recent");
+    const nlohmann::json& first = timeline.front();
+    const nlohmann::json& last = timeline.back();
+    const int minutes = last.at("minute").get<int>() - first.at("minute").get<int>();
+    EXPECT_EQ(recent.at("minutes").get<int>(), minutes);
+    // The first line comes once play starts, within the first minute, so the stretch is a little
+    // shorter than its whole minutes.
+    ASSERT_GE(minutes, 2);
+    const double earned = Total(last.at("earned")) - Total(first.at("earned"));
+    const double rate = recent.at("earnedPerMinute").get<double>();
+    EXPECT_GE(rate, earned / minutes - 0.05);
+    EXPECT_LE(rate, earned / (minutes - 1) + 0.05);
+    for (const auto& [sink, bills] : last.at("spent").items()) {
+        EXPECT_EQ(recent.at("spent").at(sink).get<int>(),
+                  bills.get<int>() - first.at("spent").at(sink).get<int>())
+            << sink;
+    }
+}
+
 TEST(AutopilotRunTest, AShortSimulationMeetsTheFirstMilestonesTheDesignDataAllows) {
     engine::TempDirectory temp;
     const FirstIsland island = ReadFirstIsland(temp.Path());
@@ -135,6 +171,7 @@ TEST(AutopilotRunTest, AShortSimulationMeetsTheFirstMilestonesTheDesignDataAllow
             EXPECT_LE(line["carried"], line["capacity"]);
         }
         ExpectEveryPathGuardedFirst(timeline);
+        ExpectRecentMatchesTheTimeline(timeline, ReadJson(fs::path(dir) / "run.json"));
     }
 }
 
