@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <utility>
 
+#include "engine/physics/KinematicDynamicsWorld.h"
 #include "engine/physics/TriggerOverlapAlgorithm.h"
 
 namespace engine {
@@ -13,8 +14,8 @@ BulletScene::BulletScene()
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          configuration_.get())) {
+      dynamics_(std::make_unique<KinematicDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                         configuration_.get())) {
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     sphereBox_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
     boxSphere_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
