@@ -75,6 +75,17 @@ protected:
         return box;
     }
     void Build(Vec2 viewport = {1080, 1920}) { builder.Build(world, viewport); }
+    // Loads resources from `folder`, which then holds a 4 x 4 sprite "Sprites/Dot" (its first
+    // pixel red); false when the file cannot be written.
+    static bool UseDotSprite(const engine::TempDirectory& folder) {
+        std::filesystem::create_directories(folder.Path() / "Sprites");
+        const unsigned char pixels[4 * 4 * 4] = {255, 0, 0, 255};
+        if (stbi_write_png((folder.Path() / "Sprites/Dot.png").string().c_str(), 4, 4, 4, pixels, 16) == 0) {
+            return false;
+        }
+        engine::Resources::SetRoot(folder.Path());
+        return true;
+    }
 
     World world;
     SceneObject* canvas = nullptr;
@@ -441,10 +452,7 @@ TEST_F(DrawBuilderTest, AWholeHudMergesIntoOneDrawCommand) {
 
 TEST_F(DrawBuilderTest, PngSpritesAreTexturedFromTheAtlasAndMissingOnesAreReported) {
     engine::TempDirectory folder;
-    std::filesystem::create_directories(folder.Path() / "Sprites");
-    const unsigned char pixels[4 * 4 * 4] = {255, 0, 0, 255};
-    ASSERT_NE(stbi_write_png((folder.Path() / "Sprites/Dot.png").string().c_str(), 4, 4, 4, pixels, 16), 0);
-    engine::Resources::SetRoot(folder.Path());
+    ASSERT_TRUE(UseDotSprite(folder));
     engine::LogCapture log;
     Image& dot = Add<Image>("Dot", {64, 64});
     dot.sprite = "Sprites/Dot";
@@ -480,10 +488,7 @@ TEST_F(DrawBuilderTest, PngSpritesAreTexturedFromTheAtlasAndMissingOnesAreReport
 // draw from it (the rebuilt atlas keeps the texture the draw list uses).
 TEST_F(DrawBuilderTest, TextsDrawInTheFrameANewSpriteRebuildsTheAtlas) {
     engine::TempDirectory folder;
-    std::filesystem::create_directories(folder.Path() / "Sprites");
-    const unsigned char pixels[4 * 4 * 4] = {255, 0, 0, 255};
-    ASSERT_NE(stbi_write_png((folder.Path() / "Sprites/Dot.png").string().c_str(), 4, 4, 4, pixels, 16), 0);
-    engine::Resources::SetRoot(folder.Path());
+    ASSERT_TRUE(UseDotSprite(folder));
     Text& label = Add<Text>("Label", {400, 100});
     label.text = "before";
     Build();
@@ -507,10 +512,7 @@ TEST_F(DrawBuilderTest, TextsDrawInTheFrameANewSpriteRebuildsTheAtlas) {
 // textured runs around them.
 TEST_F(DrawBuilderTest, LargeUntexturedShapesGetCommandsOfTheirOwnInDrawingOrder) {
     engine::TempDirectory folder;
-    std::filesystem::create_directories(folder.Path() / "Sprites");
-    const unsigned char pixels[4 * 4 * 4] = {255, 0, 0, 255};
-    ASSERT_NE(stbi_write_png((folder.Path() / "Sprites/Dot.png").string().c_str(), 4, 4, 4, pixels, 16), 0);
-    engine::Resources::SetRoot(folder.Path());
+    ASSERT_TRUE(UseDotSprite(folder));
     struct Case {
         const char* name;
         const char* sprite;
