@@ -1,5 +1,7 @@
 #include "engine/display/GpuMesh.h"
 
+#include <algorithm>
+
 #include "engine/display/BufferOffset.h"
 
 namespace engine {
@@ -54,11 +56,19 @@ void GpuMesh::Upload(const void* vertices, std::size_t vertexCount,
 }
 
 void GpuMesh::Draw() const {
-    if (indexCount_ == 0) {
+    Draw(0, static_cast<std::size_t>(indexCount_));
+}
+
+void GpuMesh::Draw(std::size_t first, std::size_t count) const {
+    const auto total = static_cast<std::size_t>(indexCount_);
+    first = std::min(first, total);
+    count = std::min(count, total - first);
+    if (count == 0) {
         return;
     }
     glBindVertexArray(vertexArray_);
-    glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   BufferOffset(first * sizeof(std::uint32_t)));
 }
 
 }  // namespace engine

@@ -32,6 +32,8 @@ public:
     void Upload(const void* vertices, std::size_t vertexCount, const std::vector<std::uint32_t>& indices);
     // Draws what was uploaded last; nothing when that was empty.
     void Draw() const;
+    // Draws `count` of the uploaded indices from index `first` on (clamped to what there is).
+    void Draw(std::size_t first, std::size_t count) const;
     std::size_t TriangleCount() const { return static_cast<std::size_t>(indexCount_) / 3; }
 
 private:

@@ -216,16 +216,27 @@ void Renderer::DrawMeshes(const Lighting& lighting, const Mat4& viewProjection) 
     glDisable(GL_BLEND);
     // FrameGeometry keeps only the faces turned to the camera.
     glDisable(GL_CULL_FACE);
-    const ShaderProgram& program = lighting.shadows ? litShadowedProgram_ : litPlainProgram_;
-    program.Use();
-    program.Set("uViewProjection", viewProjection);
-    program.Set("uShadowMatrix", kClipToTexture * lighting.shadowViewProjection);
-    program.Set("uColorRange", LitVertex::kColorRange);
-    if (lighting.shadows) {
-        shadowMap_.BindTexture(GL_TEXTURE0);
+    // Faces a shadow cannot change skip the shadow lookup (FrameGeometry puts them first).
+    const std::size_t unshadowed =
+        lighting.shadows ? geometry_.UnshadowedIndexCount() : geometry_.LitIndices().size();
+    const std::size_t total = geometry_.LitIndices().size();
+    for (const ShaderProgram* program : {&litPlainProgram_, &litShadowedProgram_}) {
+        const bool shadowed = program == &litShadowedProgram_;
+        const std::size_t first = shadowed ? unshadowed : 0;
+        const std::size_t count = shadowed ? total - unshadowed : unshadowed;
+        if (count == 0) {
+            continue;
+        }
+        program->Use();
+        program->Set("uViewProjection", viewProjection);
+        program->Set("uShadowMatrix", kClipToTexture * lighting.shadowViewProjection);
+        program->Set("uColorRange", LitVertex::kColorRange);
+        if (shadowed) {
+            shadowMap_.BindTexture(GL_TEXTURE0);
+        }
+        litMesh_.Draw(first, count);
+        ++stats_.drawCalls;
     }
-    litMesh_.Draw();
-    ++stats_.drawCalls;
     for (const InstanceBatch& batch : scene_.Meshes().Batches()) {
         stats_.instances += batch.count - batch.shadowOnlyCount;
     }

@@ -108,6 +108,7 @@ void Store(float* out, Vec3 v) {
 void FrameGeometry::Build(const InstanceBatcher& meshes, const FrameLighting& lighting, bool withCasters) {
     litVertices_.clear();
     litIndices_.clear();
+    shadowedIndices_.clear();
     depthVertices_.clear();
     depthIndices_.clear();
     order_.clear();
@@ -137,6 +138,8 @@ void FrameGeometry::Build(const InstanceBatcher& meshes, const FrameLighting& li
         const InstanceData& data = instances[entry.index];
         AddLit(entry.slot, data.model, data.color, data.params[0] > 0.5f, lighting);
     }
+    unshadowedIndexCount_ = litIndices_.size();
+    litIndices_.insert(litIndices_.end(), shadowedIndices_.begin(), shadowedIndices_.end());
 }
 
 void FrameGeometry::AddLit(int slot, const float* model, const float* color, bool receives,
@@ -190,8 +193,9 @@ void FrameGeometry::AddLit(int slot, const float* model, const float* color, boo
             Store(vertex.shadowPoint, p + n * lighting.normalOffset);
             litVertices_.push_back(vertex);
         }
+        std::vector<std::uint32_t>& indices = receives && facing > 0.0f ? shadowedIndices_ : litIndices_;
         for (std::uint32_t k = 0; k < face.indexCount; ++k) {
-            litIndices_.push_back(first + table.indices[face.firstIndex + k]);
+            indices.push_back(first + table.indices[face.firstIndex + k]);
         }
     }
 }

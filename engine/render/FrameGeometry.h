@@ -43,7 +43,11 @@ public:
     void Build(const InstanceBatcher& meshes, const FrameLighting& lighting, bool withCasters);
 
     const std::vector<LitVertex>& LitVertices() const { return litVertices_; }
+    // The faces that need no shadow lookup come first (those without sun on them, which a
+    // shadow cannot darken, and those that receive no shadows), UnshadowedIndexCount() of the
+    // indices; then the rest. The lookup is a good part of a software rasterizer's pixel.
     const std::vector<std::uint32_t>& LitIndices() const { return litIndices_; }
+    std::size_t UnshadowedIndexCount() const { return unshadowedIndexCount_; }
     // Positions only, three floats each.
     const std::vector<float>& DepthVertices() const { return depthVertices_; }
     const std::vector<std::uint32_t>& DepthIndices() const { return depthIndices_; }
@@ -55,6 +59,8 @@ private:
 
     std::vector<LitVertex> litVertices_;
     std::vector<std::uint32_t> litIndices_;
+    std::vector<std::uint32_t> shadowedIndices_;
+    std::size_t unshadowedIndexCount_ = 0;
     std::vector<float> depthVertices_;
     std::vector<std::uint32_t> depthIndices_;
     struct LitInstance {

@@ -45,22 +45,39 @@ float Decoded(std::uint16_t channel) {
     return static_cast<float>(channel) / 65535.0f * LitVertex::kColorRange;
 }
 
-// The faces' outward directions, from the corners each face was emitted with: the axis along
-// which all of a box face's corners agree.
+// The outward direction of the box face whose four corners start at vertex `first`: the axis
+// along which all of them agree.
+std::string BoxFaceAt(const FrameGeometry& geometry, std::size_t first, Vec3 centre) {
+    const auto& vertices = geometry.LitVertices();
+    for (int axis = 0; axis < 3; ++axis) {
+        const float offset = PositionOf(vertices[first])[axis] - centre[axis];
+        bool shared = true;
+        for (std::size_t k = first; k < first + 4; ++k) {
+            shared = shared && std::abs(PositionOf(vertices[k])[axis] - centre[axis] - offset) < 1e-5f;
+        }
+        if (shared) {
+            return std::string(offset > 0.0f ? "+" : "-") + "XYZ"[axis];
+        }
+    }
+    return "?";
+}
+
+// The faces' outward directions, from the corners each face was emitted with.
 std::set<std::string> BoxFacesOf(const FrameGeometry& geometry, Vec3 centre) {
     std::set<std::string> faces;
-    const auto& vertices = geometry.LitVertices();
-    for (std::size_t first = 0; first + 3 < vertices.size() + 1; first += 4) {
-        for (int axis = 0; axis < 3; ++axis) {
-            const float offset = PositionOf(vertices[first])[axis] - centre[axis];
-            bool shared = true;
-            for (std::size_t k = first; k < first + 4; ++k) {
-                shared = shared && std::abs(PositionOf(vertices[k])[axis] - centre[axis] - offset) < 1e-5f;
-            }
-            if (shared) {
-                faces.insert(std::string(offset > 0.0f ? "+" : "-") + "XYZ"[axis]);
-            }
-        }
+    for (std::size_t first = 0; first + 4 <= geometry.LitVertices().size(); first += 4) {
+        faces.insert(BoxFaceAt(geometry, first, centre));
+    }
+    return faces;
+}
+
+// The faces that `count` indices from `first` on draw.
+std::set<std::string> BoxFacesDrawn(const FrameGeometry& geometry, std::size_t first, std::size_t count,
+                                    Vec3 centre) {
+    std::set<std::string> faces;
+    for (std::size_t i = first; i < first + count; ++i) {
+        const std::uint32_t vertex = geometry.LitIndices()[i];
+        faces.insert(BoxFaceAt(geometry, vertex - vertex % 4, centre));
     }
     return faces;
 }
@@ -102,6 +119,34 @@ TEST(FrameGeometryTest, KeepsOnlyTheFacesTurnedToTheCamera) {
         // A box face is one quad: four corners, two triangles.
         EXPECT_EQ(geometry.LitVertices().size(), c.faces.size() * 4) << c.what;
         EXPECT_EQ(geometry.LitIndices().size(), c.faces.size() * 6) << c.what;
+    }
+}
+
+// The shadow lookup is skipped where a shadow cannot change the face: without sun on it, or
+// on a renderer that receives no shadows. Those faces come first in the indices.
+TEST(FrameGeometryTest, FacesAShadowCannotChangeComeFirstAndSkipTheLookup) {
+    struct Case {
+        const char* what;
+        Vec3 lightDirection;
+        bool receives;
+        std::set<std::string> unshadowed;
+        std::set<std::string> shadowed;
+    };
+    const Case cases[] = {
+        {"sun from +x above", {-1, -1, 0}, true, {"+Z"}, {"+X", "+Y"}},
+        {"sun from behind", {0, 0, 1}, true, {"+X", "+Y", "+Z"}, {}},
+        {"sun from +x above, receives none", {-1, -1, 0}, false, {"+X", "+Y", "+Z"}, {}},
+    };
+    for (const Case& c : cases) {
+        const FrameGeometry geometry =
+            Built({Part(kBox, Mat4(1.0f), Color{1.0f, 0.5f, 0.25f, 1.0f}, true, c.receives)},
+                  SeenFrom({10, 10, 10}, c.lightDirection));
+        const std::size_t split = geometry.UnshadowedIndexCount();
+        const std::size_t total = geometry.LitIndices().size();
+        ASSERT_LE(split, total) << c.what;
+        EXPECT_EQ(BoxFacesDrawn(geometry, 0, split, Vec3(0.0f)), c.unshadowed) << c.what;
+        EXPECT_EQ(BoxFacesDrawn(geometry, split, total - split, Vec3(0.0f)), c.shadowed) << c.what;
+        EXPECT_EQ(total, 3u * 6u) << c.what;
     }
 }
 
