@@ -1,5 +1,6 @@
 #include "engine/display/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera/Camera.h"
@@ -47,15 +48,12 @@ bool Renderer::Initialize() {
         Shutdown();
         return false;
     }
-    glGenBuffers(1, &instanceBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(InstanceData), nullptr, GL_STREAM_DRAW);
-    for (int slot = 0; slot < RenderScene::kMeshSlots; ++slot) {
-        const int primitive = RenderScene::PrimitiveOf(slot);
-        const Mesh& coarse = PrimitiveMeshes::GetCoarse(primitive);
-        meshes_[static_cast<std::size_t>(slot)].Upload(
-            RenderScene::IsCoarse(slot) ? coarse : PrimitiveMeshes::Get(primitive), coarse, instanceBuffer_);
-    }
+    litMesh_.Create({{0, 3, GL_FLOAT, GL_FALSE, offsetof(LitVertex, position)},
+                     {1, 3, GL_FLOAT, GL_FALSE, offsetof(LitVertex, shadowPoint)},
+                     {2, 4, GL_UNSIGNED_SHORT, GL_TRUE, offsetof(LitVertex, ambient)},
+                     {3, 4, GL_UNSIGNED_SHORT, GL_TRUE, offsetof(LitVertex, sun)}},
+                    sizeof(LitVertex));
+    depthMesh_.Create({{0, 3, GL_FLOAT, GL_FALSE, 0}}, 3 * sizeof(float));
     shadowMapReady_ = shadowMap_.Create(kShadowMapSize);
     if (!shadowMapReady_) {
         Log::Warning("The renderer cannot make its shadow map; drawing without shadows");
@@ -68,13 +66,8 @@ bool Renderer::Initialize() {
 
 void Renderer::Shutdown() {
     // Each part lets go only of what it made, so this is safe before Initialize too.
-    for (GpuMesh& mesh : meshes_) {
-        mesh.Release();
-    }
-    if (instanceBuffer_ != 0) {
-        glDeleteBuffers(1, &instanceBuffer_);
-        instanceBuffer_ = 0;
-    }
+    litMesh_.Release();
+    depthMesh_.Release();
     shadowMap_.Release();
     shadowMapReady_ = false;
     litShadowedProgram_.Release();
@@ -105,14 +98,17 @@ void Renderer::Render(const World& world, Vec2 viewportPixels,
     };
     DrawScene(world, viewportPixels, callOnce);
     callOnce();
+    // Hand the scene to the driver now: a software rasterizer then fills it on its own threads
+    // while the overlays are built and submitted, instead of all of it at the swap.
+    glFlush();
 }
 
 void Renderer::DrawScene(const World& world, Vec2 viewportPixels,
                          const std::function<void()>& whileShadowsFill) {
     const auto width = static_cast<GLsizei>(viewportPixels.x);
     const auto height = static_cast<GLsizei>(viewportPixels.y);
-    Clear(viewportPixels);
     if (!ready_ || width <= 0 || height <= 0) {
+        Clear(viewportPixels);
         return;
     }
     scene_.Collect(world);
@@ -122,6 +118,7 @@ void Renderer::DrawScene(const World& world, Vec2 viewportPixels,
             warnedNoCamera_ = true;
             Log::Warning("The scene has no enabled Camera: nothing but the sky is drawn");
         }
+        Clear(viewportPixels);
         return;
     }
     warnedNoCamera_ = false;
@@ -136,34 +133,29 @@ void Renderer::DrawScene(const World& world, Vec2 viewportPixels,
 
     const Lighting lighting = PrepareLighting(view, projection);
     scene_.CullMeshes(viewProjection, lighting.shadows ? &lighting.shadowViewProjection : nullptr);
-    UploadInstances();
+    FrameLighting faceLighting;
+    faceLighting.cameraPosition = eye.Position();
+    faceLighting.lightDirection = lighting.direction;
+    faceLighting.lightColor = lighting.color;
+    faceLighting.ambient = lighting.ambient;
+    faceLighting.normalOffset = lighting.texelSize * kNormalOffsetTexels;
+    geometry_.Build(scene_.Meshes(), faceLighting, lighting.shadows);
+    litMesh_.Upload(geometry_.LitVertices().data(), geometry_.LitVertices().size(), geometry_.LitIndices());
+    depthMesh_.Upload(geometry_.DepthVertices().data(), geometry_.DepthVertices().size() / 3,
+                      geometry_.DepthIndices());
     if (lighting.shadows) {
         DrawShadowPass(lighting);
         // Hand the shadow map to the driver to fill while the caller does its own work.
         glFlush();
         whileShadowsFill();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, width, height);
     }
-    DrawMeshes(lighting, viewProjection, eye.Position());
+    // Cleared only now, after the shadow pass: a software rasterizer clears cheaply what it then
+    // draws over in the same batch of work, and dearly on its own.
+    Clear(viewportPixels);
+    DrawMeshes(lighting, viewProjection);
     DrawBlobShadows(viewProjection);
     DrawEffects(viewProjection, eye.Position(), eye.Right(), eye.Up());
     glBindVertexArray(0);
-    // Hand the scene to the driver now: a software rasterizer then fills it on its own threads
-    // while the overlays are built and submitted, instead of all of it at the swap.
-    glFlush();
-}
-
-void Renderer::UploadInstances() {
-    const auto& instances = scene_.Meshes().Instances();
-    if (instances.empty()) {
-        return;
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData));
-    // Orphaning the old storage lets the driver keep drawing last frame's data meanwhile.
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
 }
 
 Renderer::Lighting Renderer::PrepareLighting(const Mat4& view, const Mat4& projection) const {
@@ -200,66 +192,55 @@ void Renderer::DrawShadowPass(const Lighting& lighting) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
-    // Only faces turned to the light cast (every mesh but the plane is closed): half the
-    // triangles to set up, and the normal offset keeps their own lit side free of acne. The
-    // light's view has no mirror, so outward faces wind counter-clockwise there.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    // FrameGeometry keeps only the faces turned to the light.
+    glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(kSlopeBias, kConstantBias);
     depthProgram_.Use();
     depthProgram_.Set("uLightViewProjection", lighting.shadowViewProjection);
-    for (const InstanceBatch& batch : scene_.Meshes().Batches()) {
-        if (batch.casterCount == 0) {
-            continue;
-        }
-        const GpuMesh& mesh = meshes_[static_cast<std::size_t>(batch.mesh)];
-        mesh.DrawDepthInstances(batch.first, batch.casterCount);
+    if (depthMesh_.TriangleCount() > 0) {
+        depthMesh_.Draw();
         ++stats_.drawCalls;
-        stats_.triangles += mesh.DepthTriangleCount() * batch.casterCount;
+        stats_.triangles += depthMesh_.TriangleCount();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glDisable(GL_CULL_FACE);
 }
 
-void Renderer::DrawMeshes(const Lighting& lighting, const Mat4& viewProjection, Vec3 cameraPosition) {
-    const auto& batches = scene_.Meshes().Batches();
-    if (batches.empty()) {
+void Renderer::DrawMeshes(const Lighting& lighting, const Mat4& viewProjection) {
+    if (litMesh_.TriangleCount() == 0) {
         return;
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    // Outward faces wind clockwise on screen: the view flips the camera's +Z into GL's -Z.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
-    const ShaderProgram& program = lighting.shadows ? litShadowedProgram_ : litPlainProgram_;
-    program.Use();
-    program.Set("uViewProjection", viewProjection);
-    program.Set("uCameraPosition", cameraPosition);
-    program.Set("uLightDirection", lighting.direction);
-    program.Set("uLightColor", lighting.color);
-    program.Set("uAmbient", lighting.ambient);
-    program.Set("uShadowMatrix", kClipToTexture * lighting.shadowViewProjection);
-    program.Set("uNormalOffset", lighting.texelSize * kNormalOffsetTexels);
-    if (lighting.shadows) {
-        shadowMap_.BindTexture(GL_TEXTURE0);
-    }
-    for (const InstanceBatch& batch : batches) {
-        const std::size_t seen = batch.count - batch.shadowOnlyCount;
-        if (seen == 0) {
+    // FrameGeometry keeps only the faces turned to the camera.
+    glDisable(GL_CULL_FACE);
+    // Faces a shadow cannot change skip the shadow lookup (FrameGeometry puts them first).
+    const std::size_t unshadowed =
+        lighting.shadows ? geometry_.UnshadowedIndexCount() : geometry_.LitIndices().size();
+    const std::size_t total = geometry_.LitIndices().size();
+    for (const ShaderProgram* program : {&litPlainProgram_, &litShadowedProgram_}) {
+        const bool shadowed = program == &litShadowedProgram_;
+        const std::size_t first = shadowed ? unshadowed : 0;
+        const std::size_t count = shadowed ? total - unshadowed : unshadowed;
+        if (count == 0) {
             continue;
         }
-        const GpuMesh& mesh = meshes_[static_cast<std::size_t>(batch.mesh)];
-        mesh.DrawInstances(batch.first + batch.shadowOnlyCount, seen);
+        program->Use();
+        program->Set("uViewProjection", viewProjection);
+        program->Set("uShadowMatrix", kClipToTexture * lighting.shadowViewProjection);
+        program->Set("uColorRange", LitVertex::kColorRange);
+        if (shadowed) {
+            shadowMap_.BindTexture(GL_TEXTURE0);
+        }
+        litMesh_.Draw(first, count);
         ++stats_.drawCalls;
-        stats_.instances += seen;
-        stats_.triangles += mesh.TriangleCount() * seen;
     }
-    glDisable(GL_CULL_FACE);
+    for (const InstanceBatch& batch : scene_.Meshes().Batches()) {
+        stats_.instances += batch.count - batch.shadowOnlyCount;
+    }
+    stats_.triangles += litMesh_.TriangleCount();
 }
 
 void Renderer::DrawBlobShadows(const Mat4& viewProjection) {

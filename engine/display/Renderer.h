@@ -14,6 +14,7 @@
 #include "engine/display/ShadowMap.h"
 #include "engine/display/TrailDrawer.h"
 #include "engine/render/BillboardBatcher.h"
+#include "engine/render/FrameGeometry.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/TrailMeshBuilder.h"
@@ -23,9 +24,9 @@ namespace engine {
 class World;
 
 // Draws a world's 3D scene from Camera::Main(): the shadow pass of the directional light, the
-// lit meshes, then particles and trails. Every mesh kind costs one instanced call per pass,
-// particles one call, trails one call. Needs a current GL 3.3 core context from Initialize to
-// Shutdown.
+// lit meshes, then blob shadows, particles and trails. All meshes together cost one call per
+// pass (FrameGeometry), blob shadows, particles and trails one call each. Needs a current GL 3.3 core context
+// from Initialize to Shutdown.
 class Renderer {
 public:
     // The map covers the view up to the light's shadowDistance; on a software rasterizer each
@@ -68,10 +69,9 @@ private:
     void DrawScene(const World& world, Vec2 viewportPixels, const std::function<void()>& whileShadowsFill);
     Lighting PrepareLighting(const Mat4& view, const Mat4& projection) const;
     void DrawShadowPass(const Lighting& lighting);
-    void DrawMeshes(const Lighting& lighting, const Mat4& viewProjection, Vec3 cameraPosition);
+    void DrawMeshes(const Lighting& lighting, const Mat4& viewProjection);
     void DrawBlobShadows(const Mat4& viewProjection);
     void DrawEffects(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 cameraRight, Vec3 cameraUp);
-    void UploadInstances();
 
     bool ready_ = false;
     bool warnedNoCamera_ = false;
@@ -85,8 +85,9 @@ private:
     ShaderProgram depthProgram_;
     ParticleDrawer particleDrawer_;
     TrailDrawer trailDrawer_;
-    std::array<GpuMesh, RenderScene::kMeshSlots> meshes_;
-    GLuint instanceBuffer_ = 0;
+    FrameGeometry geometry_;
+    GpuMesh litMesh_;
+    GpuMesh depthMesh_;
     ShadowMap shadowMap_;
     bool shadowMapReady_ = false;
 };

@@ -3,48 +3,26 @@
 namespace engine {
 
 const char* ShaderSources::LitVertex() {
-    // Faces are flat, so everything but the shadow is worked out per vertex (the same for the
-    // whole face) and the fragment shader stays cheap: the screen is fill-rate bound.
+    // The faces come lit and in world space (FrameGeometry): the flat look needs nothing per
+    // pixel but the shadow lookup, and a software rasterizer is fill-rate bound.
     return R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
-layout(location = 7) in vec4 aParams;
+layout(location = 1) in vec3 aShadowPoint;
+layout(location = 2) in vec4 aAmbient;
+layout(location = 3) in vec4 aSun;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
-uniform float uNormalOffset;
-uniform vec3 uCameraPosition;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform float uColorRange;
 flat out vec3 vAmbient;
 flat out vec3 vSun;
 out vec3 vShadowCoord;
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    // Cofactors turn normals as the inverse transpose does, up to a scale (no inverse needed).
-    mat3 m = mat3(model);
-    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    vec3 n = cofactor * aNormal * (dot(m[0], cofactor[0]) < 0.0 ? -1.0 : 1.0);
-    n = dot(n, n) > 1e-20 ? normalize(n) : vec3(0.0, 1.0, 0.0);
-
-    float facing = max(dot(n, -uLightDirection), 0.0);
-    // Sky above, a darker bounce from below, and a faint rim where the face turns away (seen
-    // from the object's origin, so that a face's two triangles agree).
-    vec3 toCamera = uCameraPosition - aModel3.xyz;
-    float rim = 1.0 - max(dot(n, toCamera) * inversesqrt(max(dot(toCamera, toCamera), 1e-8)), 0.0);
-    vAmbient = aColor.rgb * uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5) + vec3(0.12) * rim * rim * rim;
-    vSun = aColor.rgb * uLightColor * facing;
-    // Looking the shadow up a little off the surface keeps lit faces free of acne. A renderer
-    // that receives no shadows looks up in front of everything (depth -1), which is always lit.
-    vShadowCoord = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
-    vShadowCoord.z = aParams.x > 0.5 ? vShadowCoord.z : -1.0;
-    gl_Position = uViewProjection * world;
+    vAmbient = aAmbient.rgb * uColorRange;
+    vSun = aSun.rgb * uColorRange;
+    // A face that receives no shadows looks up in front of everything (depth -1): always lit.
+    vShadowCoord = (uShadowMatrix * vec4(aShadowPoint, 1.0)).xyz;
+    vShadowCoord.z = aSun.a > 0.5 ? vShadowCoord.z : -1.0;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 }
@@ -76,13 +54,9 @@ void main() {
 const char* ShaderSources::DepthVertex() {
     return R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
 uniform mat4 uLightViewProjection;
 void main() {
-    gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * vec4(aPosition, 1.0);
 }
 )";
 }

@@ -41,10 +41,22 @@ void main() {
 }
 )";
 
+// Untextured shapes: the vertex colour alone (their texture coordinates name the white texel).
+constexpr const char* kSolidFragmentShader = R"(#version 330 core
+in vec2 fragmentUv;
+in vec4 fragmentColour;
+out vec4 outColour;
+void main() {
+    outColour = fragmentColour;
+}
+)";
+
 }  // namespace
 
 UiRenderer::UiRenderer()
-    : builder_(std::make_unique<UiDrawBuilder>()), program_(std::make_unique<ShaderProgram>()) {}
+    : builder_(std::make_unique<UiDrawBuilder>()),
+      program_(std::make_unique<ShaderProgram>()),
+      solidProgram_(std::make_unique<ShaderProgram>()) {}
 
 UiRenderer::~UiRenderer() = default;
 
@@ -53,8 +65,11 @@ bool UiRenderer::Initialize() {
         return true;
     }
     std::string error;
-    if (!program_->Build("UI", kVertexShader, kFragmentShader, &error)) {
+    if (!program_->Build("UI", kVertexShader, kFragmentShader, &error) ||
+        !solidProgram_->Build("UI solid", kVertexShader, kSolidFragmentShader, &error)) {
         Log::Error("UI renderer: " + error);
+        program_->Release();
+        solidProgram_->Release();
         return false;
     }
 
@@ -147,9 +162,12 @@ void UiRenderer::DrawBuilt(Vec2 viewportPixels) {
     // Framebuffer pixels, y down, to clip space.
     const float projection[16] = {2.0f / width, 0.0f, 0.0f,  0.0f, 0.0f,  -2.0f / height, 0.0f, 0.0f,
                                   0.0f,         0.0f, -1.0f, 0.0f, -1.0f, 1.0f,           0.0f, 1.0f};
+    solidProgram_->Use();
+    glUniformMatrix4fv(solidProgram_->Uniform("projection"), 1, GL_FALSE, projection);
     program_->Use();
     glUniformMatrix4fv(program_->Uniform("projection"), 1, GL_FALSE, projection);
     program_->Set("atlas", 0);
+    const ShaderProgram* current = program_.get();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
@@ -175,6 +193,12 @@ void UiRenderer::DrawBuilt(Vec2 viewportPixels) {
         }
         glScissor(static_cast<GLint>(x0), static_cast<GLint>(height - y1), static_cast<GLsizei>(x1 - x0),
                   static_cast<GLsizei>(y1 - y0));
+        const ShaderProgram* wanted =
+            UiDrawBuilder::IsSolid(command.TextureId) ? solidProgram_.get() : program_.get();
+        if (wanted != current) {
+            current = wanted;
+            current->Use();
+        }
         glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount), indexType,
                                  BufferOffset(command.IdxOffset * sizeof(ImDrawIdx)),
                                  static_cast<GLint>(command.VtxOffset));
@@ -205,6 +229,7 @@ void UiRenderer::Shutdown() {
     glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &vao_);
     program_->Release();
+    solidProgram_->Release();
     texture_ = vbo_ = ibo_ = vao_ = 0;
     uploadedGeneration_ = -1;
     initialized_ = false;

@@ -10,7 +10,8 @@ class UiDrawBuilder;
 class World;
 
 // Draws the UI of a world over the current framebuffer with OpenGL 3.3 core (libepoxy): one
-// atlas texture, one shader, one vertex and index buffer, a scissor per draw command.
+// atlas texture, a shader that samples it and one for untextured shapes, one vertex and index
+// buffer, a scissor per draw command.
 // Initialize after the GL context exists and Shutdown before it goes; without a context
 // (headless) the renderer is never made.
 class UiRenderer {
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<UiDrawBuilder> builder_;
     bool initialized_ = false;
     std::unique_ptr<ShaderProgram> program_;
+    std::unique_ptr<ShaderProgram> solidProgram_;
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
     unsigned ibo_ = 0;

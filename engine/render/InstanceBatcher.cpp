@@ -51,6 +51,7 @@ void InstanceBatcher::Add(const MeshInstance& instance) {
 }
 
 void InstanceBatcher::Build(int lastMesh) {
+    lastMesh_ = lastMesh;
     instances_.clear();
     batches_.clear();
     // Counting sort by mesh and caster flag keeps the order of addition inside each group.

@@ -59,11 +59,14 @@ public:
     void Cull(const Mat4& cameraViewProjection, const Mat4* shadowViewProjection,
               std::span<const float> meshRadii);
 
+    // The mesh Build was told to put last, or -1.
+    int LastMesh() const { return lastMesh_; }
     const std::vector<InstanceData>& Instances() const { return instances_; }
     const std::vector<InstanceBatch>& Batches() const { return batches_; }
 
 private:
     int meshCount_;
+    int lastMesh_ = -1;
     std::vector<MeshInstance> pending_;
     std::vector<InstanceData> instances_;
     std::vector<InstanceBatch> batches_;

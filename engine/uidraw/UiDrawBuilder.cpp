@@ -39,6 +39,10 @@ ImTextureID AtlasTexture() {
     return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(1));
 }
 
+ImTextureID SolidTexture() {
+    return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(2));
+}
+
 // From an element's local space (canvas units, y up) to framebuffer pixels (y down).
 struct Mapping {
     Mat4 localToWorld{1.0f};
@@ -129,6 +133,10 @@ public:
             UiShapes::Shape(image.sprite, rect, UiShapes::SegmentsFor(radiusPixels));
         const UiAtlas::SpriteUv* uv =
             image.sprite.empty() || UiShapes::IsBuiltin(image.sprite) ? nullptr : atlas_.Sprite(image.sprite);
+        const bool solid = uv == nullptr && ScreenArea(rect, mapping) >= UiDrawBuilder::kSolidCommandPixels;
+        if (solid) {
+            list_.PushTextureID(SolidTexture());
+        }
         for (const UiPolygon& piece : shape) {
             if (!region) {
                 Emit(piece, rect, uv, colour, mapping);
@@ -137,6 +145,9 @@ public:
             for (const UiPolygon& clip : *region) {
                 Emit(UiShapes::Clip(piece, clip), rect, uv, colour, mapping);
             }
+        }
+        if (solid) {
+            list_.PopTextureID();
         }
     }
 
@@ -170,6 +181,15 @@ public:
 
 private:
     static bool Invisible(ImU32 colour) { return (colour & IM_COL32_A_MASK) == 0; }
+
+    // Framebuffer pixels the rect covers.
+    static float ScreenArea(const Rect& rect, const Mapping& mapping) {
+        const Vec2 lo = rect.Min();
+        const Vec2 hi = rect.Max();
+        const ImVec2 corners[4] = {mapping.Map(lo), mapping.Map(Vec2(hi.x, lo.y)), mapping.Map(hi),
+                                   mapping.Map(Vec2(lo.x, hi.y))};
+        return std::abs(SignedArea(corners, 4)) * 0.5f;
+    }
 
     void PaintLines(const Text& text, float size, const std::vector<UiTextLine>& lines, ImFont& font,
                     const Rect& rect, Vec2 offset, ImU32 colour, const Mapping& mapping) {
@@ -254,6 +274,10 @@ UiDrawBuilder::UiDrawBuilder()
 }
 
 UiDrawBuilder::~UiDrawBuilder() = default;
+
+bool UiDrawBuilder::IsSolid(void* textureId) {
+    return textureId == SolidTexture();
+}
 
 const ImDrawList& UiDrawBuilder::DrawList() const {
     return *drawList_;

@@ -17,7 +17,9 @@ class World;
 // uploads it, tests read it. Only draw lists are used (no widgets), so no global ImGui context
 // is made: the builder owns the draw list's shared data and one texture atlas (fonts and
 // sprites), so the whole UI shares one texture and one clip rect and merges into few draw
-// commands.
+// commands. Large shapes without a sprite go into commands of their own (IsSolid): they need
+// no texture, and on a software rasterizer the filtered lookup is most of a pixel's cost, so a
+// screen-wide shade would otherwise cost as much as the 3D scene under it.
 //
 // Coordinates of the output are framebuffer pixels with the origin at the top left (ImGui's).
 // World-space canvases come first, far to near, those behind the camera left out; then the
@@ -27,6 +29,9 @@ public:
     // No text is drawn smaller than this many framebuffer pixels (its font size, a line's
     // height), so that a small window keeps the smallest texts legible.
     static constexpr float kMinTextPixels = 12.0f;
+    // From this many framebuffer pixels on, a shape without a sprite is worth a draw command
+    // of its own (two more calls at most): smaller ones stay in the textured run around them.
+    static constexpr float kSolidCommandPixels = 256.0f * 256.0f;
 
     UiDrawBuilder();
     ~UiDrawBuilder();
@@ -37,6 +42,9 @@ public:
     void Build(World& world, Vec2 viewportPixels);
 
     const ImDrawList& DrawList() const;
+    // Whether a draw command of the list holds only untextured shapes (by its texture id): its
+    // vertices still carry the atlas's white texel, so drawing them textured is also right.
+    static bool IsSolid(void* textureId);
     // The draw commands the frame merged into: a renderer's draw calls for the UI.
     int DrawCommandCount() const;
     // The vertices each drawn graphic produced, in draw order.

@@ -4,7 +4,11 @@
 #include <set>
 
 #include "app/GameIdentity.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/FrameGeometry.h"
 #include "engine/render/RenderScene.h"
 #include "engine/resources/Resources.h"
 #include "engine/runner/EngineComponents.h"
@@ -128,22 +132,29 @@ TEST_F(RenderStressSceneTest, BuildsTheFieldAndFitsTheDrawCallBudget) {
 
     RenderScene scene;
     scene.Collect(world);
-    std::size_t mainCalls = scene.Meshes().Batches().size();
-    std::size_t shadowCalls = 0;
+    const std::size_t mainCalls = scene.Meshes().Batches().size();
     std::size_t instances = 0;
     for (const InstanceBatch& batch : scene.Meshes().Batches()) {
-        shadowCalls += batch.casterCount > 0 ? 1 : 0;
         instances += batch.count;
     }
     // The real models: bills, then at least this many parts an enemy and a tower.
     EXPECT_GE(instances, 400u + 200u * 8u + 30u * 9u);
-    // One call per mesh per pass, one for all blob shadows, one for all particles, one for all
-    // trails.
+    // All meshes in one call per pass (the lit faces, the casters' faces), one for all blob
+    // shadows, one for all particles, one for all trails.
+    ASSERT_NE(scene.MainCamera(), nullptr);
+    ASSERT_NE(scene.Light(), nullptr);
+    FrameLighting lighting;
+    lighting.cameraPosition = scene.MainCamera()->GetTransform().Position();
+    lighting.lightDirection = scene.Light()->Direction();
+    FrameGeometry geometry;
+    geometry.Build(scene.Meshes(), lighting, true);
+    EXPECT_FALSE(geometry.LitIndices().empty());
+    EXPECT_FALSE(geometry.DepthIndices().empty());
     EXPECT_GE(scene.BlobShadows().Billboards().size(), 200u) << "every enemy stands on its disc";
-    const std::size_t drawCalls =
-        mainCalls + shadowCalls + (scene.BlobShadows().Billboards().empty() ? 0 : 1) +
-        (scene.ParticleSystems().empty() ? 0 : 1) + (scene.Trails().empty() ? 0 : 1);
-    EXPECT_LE(drawCalls, 25u);
+    const std::size_t drawCalls = 2 + (scene.BlobShadows().Billboards().empty() ? 0 : 1) +
+                                  (scene.ParticleSystems().empty() ? 0 : 1) +
+                                  (scene.Trails().empty() ? 0 : 1);
+    EXPECT_LE(drawCalls, 5u);
     // The 200 enemies' bars and the labels are world-space canvases: they must merge into the
     // UI's few draw commands, not cost one each.
     UiDrawBuilder ui;

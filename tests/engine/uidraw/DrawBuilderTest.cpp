@@ -75,6 +75,17 @@ protected:
         return box;
     }
     void Build(Vec2 viewport = {1080, 1920}) { builder.Build(world, viewport); }
+    // Loads resources from `folder`, which then holds a 4 x 4 sprite "Sprites/Dot" (its first
+    // pixel red); false when the file cannot be written.
+    static bool UseDotSprite(const engine::TempDirectory& folder) {
+        std::filesystem::create_directories(folder.Path() / "Sprites");
+        const unsigned char pixels[4 * 4 * 4] = {255, 0, 0, 255};
+        if (stbi_write_png((folder.Path() / "Sprites/Dot.png").string().c_str(), 4, 4, 4, pixels, 16) == 0) {
+            return false;
+        }
+        engine::Resources::SetRoot(folder.Path());
+        return true;
+    }
 
     World world;
     SceneObject* canvas = nullptr;
@@ -441,10 +452,7 @@ TEST_F(DrawBuilderTest, AWholeHudMergesIntoOneDrawCommand) {
 
 TEST_F(DrawBuilderTest, PngSpritesAreTexturedFromTheAtlasAndMissingOnesAreReported) {
     engine::TempDirectory folder;
-    std::filesystem::create_directories(folder.Path() / "Sprites");
-    const unsigned char pixels[4 * 4 * 4] = {255, 0, 0, 255};
-    ASSERT_NE(stbi_write_png((folder.Path() / "Sprites/Dot.png").string().c_str(), 4, 4, 4, pixels, 16), 0);
-    engine::Resources::SetRoot(folder.Path());
+    ASSERT_TRUE(UseDotSprite(folder));
     engine::LogCapture log;
     Image& dot = Add<Image>("Dot", {64, 64});
     dot.sprite = "Sprites/Dot";
@@ -480,10 +488,7 @@ TEST_F(DrawBuilderTest, PngSpritesAreTexturedFromTheAtlasAndMissingOnesAreReport
 // draw from it (the rebuilt atlas keeps the texture the draw list uses).
 TEST_F(DrawBuilderTest, TextsDrawInTheFrameANewSpriteRebuildsTheAtlas) {
     engine::TempDirectory folder;
-    std::filesystem::create_directories(folder.Path() / "Sprites");
-    const unsigned char pixels[4 * 4 * 4] = {255, 0, 0, 255};
-    ASSERT_NE(stbi_write_png((folder.Path() / "Sprites/Dot.png").string().c_str(), 4, 4, 4, pixels, 16), 0);
-    engine::Resources::SetRoot(folder.Path());
+    ASSERT_TRUE(UseDotSprite(folder));
     Text& label = Add<Text>("Label", {400, 100});
     label.text = "before";
     Build();
@@ -500,6 +505,66 @@ TEST_F(DrawBuilderTest, TextsDrawInTheFrameANewSpriteRebuildsTheAtlas) {
         EXPECT_EQ(command.TextureId, builder.DrawList().CmdBuffer[0].TextureId)
             << "one texture for the whole UI";
     }
+}
+
+// Large untextured shapes are drawn by a program that does not sample the atlas: they go into
+// a command of their own, in their place in the drawing order; everything else stays in the
+// textured runs around them.
+TEST_F(DrawBuilderTest, LargeUntexturedShapesGetCommandsOfTheirOwnInDrawingOrder) {
+    engine::TempDirectory folder;
+    ASSERT_TRUE(UseDotSprite(folder));
+    struct Case {
+        const char* name;
+        const char* sprite;
+        Vec2 size;
+        bool solid;
+    };
+    const Case cases[] = {
+        {"Shade", "", {1080, 1920}, true},
+        {"Round", "Builtin/Circle", {400, 400}, true},
+        {"Small", "", {100, 100}, false},
+        {"Picture", "Sprites/Dot", {1000, 1000}, false},
+    };
+    for (const Case& c : cases) {
+        Text& before = Add<Text>(std::string(c.name) + "Before", {400, 100});
+        before.text = "before";
+        Image& image = Add<Image>(c.name, c.size);
+        image.sprite = c.sprite;
+        Text& after = Add<Text>(std::string(c.name) + "After", {400, 100});
+        after.text = "after";
+        Build();
+        Build();
+
+        const ImDrawList& list = builder.DrawList();
+        const auto commandOf = [&](const engine::Graphic& graphic) -> const ImDrawCmd* {
+            const auto& e = Drawn(graphic);
+            for (const ImDrawCmd& command : list.CmdBuffer) {
+                // Every vertex of an element lies in the command holding its first index.
+                for (unsigned i = 0; i < command.ElemCount; ++i) {
+                    const unsigned v =
+                        list.IdxBuffer[static_cast<int>(command.IdxOffset + i)] + command.VtxOffset;
+                    if (v >= e.vertexBegin && v < e.vertexEnd) {
+                        return &command;
+                    }
+                }
+            }
+            return nullptr;
+        };
+        const ImDrawCmd* first = commandOf(before);
+        const ImDrawCmd* middle = commandOf(image);
+        const ImDrawCmd* last = commandOf(after);
+        ASSERT_TRUE(first != nullptr && middle != nullptr && last != nullptr) << c.name;
+        EXPECT_FALSE(UiDrawBuilder::IsSolid(first->TextureId)) << c.name;
+        EXPECT_FALSE(UiDrawBuilder::IsSolid(last->TextureId)) << c.name;
+        EXPECT_EQ(UiDrawBuilder::IsSolid(middle->TextureId), c.solid) << c.name;
+        // Texts around a solid shape are drawn before and after it, not merged past it.
+        EXPECT_EQ(middle != first && middle != last, c.solid) << c.name;
+        EXPECT_LE(first, last) << c.name;
+        for (SceneObject* object : {&before.Object(), &image.Object(), &after.Object()}) {
+            object->SetActive(false);
+        }
+    }
+    engine::Resources::SetRoot(engine::Resources::DefaultRoot());
 }
 
 }  // namespace
