@@ -176,6 +176,10 @@ void BodyBuilder::Refresh(int slot) {
             b.body->setAngularVelocity(btVector3(0, 0, 0));
             b.body->clearForces();
         } else {
+            if (b.body->getActivationState() == ISLAND_SLEEPING) {
+                b.body->forceActivationState(
+                    DISABLE_DEACTIVATION);  // a resting kinematic body wakes as it turns dynamic
+            }
             b.body->setLinearVelocity(ToBullet(rb.velocity_));
             b.body->setAngularVelocity(ToBullet(rb.angularVelocity_));
             b.body->setInterpolationWorldTransform(b.body->getWorldTransform());

@@ -492,6 +492,9 @@ void PhysicsWorld::SyncBodies() {
             continue;
         }
         if (pose.SamePlacement(b.synced)) {
+            if (b.kinematic) {
+                RestKinematic(*b.body);
+            }
             continue;
         }
         // Moved by its transform: kinematic bodies get there with the velocity of the move,
@@ -502,12 +505,24 @@ void PhysicsWorld::SyncBodies() {
             b.body->setInterpolationWorldTransform(placed);
             b.body->activate(true);
             b.asleep = false;
+        } else if (b.body->getActivationState() == ISLAND_SLEEPING) {
+            // Awake for the step, which hands it the velocity of the move from where it rested.
+            b.body->forceActivationState(DISABLE_DEACTIVATION);
         }
         b.synced = pose;
     }
     retiredShapes_.clear();
     if (writeOrderStale_) {
         SortWriteOrder();
+    }
+}
+
+void PhysicsWorld::RestKinematic(btRigidBody& body) {
+    // A kinematic body that stood still for a whole step has no velocity left to hand on: asleep,
+    // Bullet leaves its bounds and velocity alone, and awake bodies and triggers still meet it.
+    if (body.getActivationState() != ISLAND_SLEEPING && body.getLinearVelocity().isZero() &&
+        body.getAngularVelocity().isZero()) {
+        body.forceActivationState(ISLAND_SLEEPING);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/CollisionMatrix.h"
 
 class btCollisionShape;
+class btRigidBody;
 
 namespace engine {
 
@@ -115,6 +116,7 @@ private:
     void SetMoving(ColliderSlot& collider, bool moving);
     void ReleaseColliderObject(ColliderSlot& collider);
     void SyncBodies();
+    static void RestKinematic(btRigidBody& body);
     void SortWriteOrder();
     void WriteBack();
     int FindBodyFor(const Collider& collider) const;

@@ -201,6 +201,38 @@ TEST(Rigidbody, KinematicBodyMovedByItsTransformPushesWithItsVelocity) {
     EXPECT_EQ(paddle.GetTransform().Position().x, -2.0f + 0.04f * 40.0f);
 }
 
+// Dropped bills lie as kinematic bodies by the thousand: at rest they sleep and cost nothing,
+// yet a trigger passing over one still meets it, and moved again it pushes with its velocity.
+TEST(Rigidbody, AKinematicBodyAtRestSleepsYetIsMetByTriggersAndPushesWhenMovedAgain) {
+    PhysicsScene scene;
+    scene.physics.SetGravity(Vec3(0.0f));
+    engine::Rigidbody& paddle = scene.BodyBox("Paddle", Vec3(-2.0f, 0.0f, 0.0f), Vec3(1.0f));
+    paddle.SetKinematic(true);
+    scene.Step(3);
+    EXPECT_TRUE(paddle.IsSleeping()) << "still for a whole step: asleep";
+
+    engine::SphereCollider& hand = scene.Sphere("Hand", Vec3(-2.0f, 5.0f, 0.0f), 0.5f, true);
+    const std::size_t mark = scene.log.size();
+    hand.GetTransform().SetPosition(Vec3(-2.0f, 0.8f, 0.0f));
+    scene.Step();
+    EXPECT_EQ(scene.Since(mark), (std::vector<std::string>{"Hand:Enter:Paddle"}));
+    EXPECT_TRUE(paddle.IsSleeping()) << "a trigger's touch does not wake it";
+    hand.GetTransform().SetPosition(Vec3(-2.0f, 5.0f, 0.0f));
+    scene.Step();
+
+    engine::SceneObject& ball = scene.Object("Ball", Vec3(0.0f));
+    ball.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
+    auto& body = ball.AddComponent<engine::Rigidbody>();
+    for (int step = 1; step <= 40; ++step) {  // 2 m/s towards the ball, then it stops
+        paddle.GetTransform().SetPosition(Vec3(-2.0f + 0.04f * static_cast<float>(step), 0.0f, 0.0f));
+        scene.Step();
+    }
+    EXPECT_FALSE(paddle.IsSleeping());
+    scene.Step(5);
+    EXPECT_GT(body.Velocity().x, 1.5f) << "woken by the move, it hands the ball its speed";
+    EXPECT_TRUE(paddle.IsSleeping()) << "at rest again";
+}
+
 TEST(Rigidbody, ForcesOnAKinematicBodyAreIgnored) {
     PhysicsScene scene;
     engine::Rigidbody& body = scene.BodyBox("Post", Vec3(0.0f), Vec3(1.0f));
