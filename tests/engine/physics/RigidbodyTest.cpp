@@ -184,18 +184,29 @@ TEST(Rigidbody, KinematicBodyWithOnlyATriggerFollowsItsTransformFallsWhenDynamic
     EXPECT_LT(crate.GetTransform().Position().y, held.y + 0.5f);
 }
 
+namespace {
+
+// A free ball at the origin, and the kinematic paddle at x = -2 moved into it at 2 m/s for 40
+// steps by its transform, then stopped.
+engine::Rigidbody& PushBallWithPaddle(PhysicsScene& scene, engine::Rigidbody& paddle) {
+    engine::SceneObject& ball = scene.Object("Ball", Vec3(0.0f));
+    ball.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
+    auto& body = ball.AddComponent<engine::Rigidbody>();
+    for (int step = 1; step <= 40; ++step) {
+        paddle.GetTransform().SetPosition(Vec3(-2.0f + 0.04f * static_cast<float>(step), 0.0f, 0.0f));
+        scene.Step();
+    }
+    return body;
+}
+
+}  // namespace
+
 TEST(Rigidbody, KinematicBodyMovedByItsTransformPushesWithItsVelocity) {
     PhysicsScene scene;
     scene.physics.SetGravity(Vec3(0.0f));
     engine::Rigidbody& paddle = scene.BodyBox("Paddle", Vec3(-2.0f, 0.0f, 0.0f), Vec3(1.0f));
     paddle.SetKinematic(true);
-    engine::SceneObject& ball = scene.Object("Ball", Vec3(0.0f));
-    ball.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
-    auto& body = ball.AddComponent<engine::Rigidbody>();
-    for (int step = 1; step <= 40; ++step) {  // 2 m/s towards the ball, then it stops
-        paddle.GetTransform().SetPosition(Vec3(-2.0f + 0.04f * static_cast<float>(step), 0.0f, 0.0f));
-        scene.Step();
-    }
+    engine::Rigidbody& body = PushBallWithPaddle(scene, paddle);
     scene.Step(5);
     EXPECT_GT(body.Velocity().x, 1.5f) << "the ball carries on at about the paddle's speed";
     EXPECT_EQ(paddle.GetTransform().Position().x, -2.0f + 0.04f * 40.0f);
@@ -220,13 +231,7 @@ TEST(Rigidbody, AKinematicBodyAtRestSleepsYetIsMetByTriggersAndPushesWhenMovedAg
     hand.GetTransform().SetPosition(Vec3(-2.0f, 5.0f, 0.0f));
     scene.Step();
 
-    engine::SceneObject& ball = scene.Object("Ball", Vec3(0.0f));
-    ball.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
-    auto& body = ball.AddComponent<engine::Rigidbody>();
-    for (int step = 1; step <= 40; ++step) {  // 2 m/s towards the ball, then it stops
-        paddle.GetTransform().SetPosition(Vec3(-2.0f + 0.04f * static_cast<float>(step), 0.0f, 0.0f));
-        scene.Step();
-    }
+    engine::Rigidbody& body = PushBallWithPaddle(scene, paddle);
     EXPECT_FALSE(paddle.IsSleeping());
     scene.Step(5);
     EXPECT_GT(body.Velocity().x, 1.5f) << "woken by the move, it hands the ball its speed";
