@@ -52,10 +52,13 @@ void BackgroundFileWriter::Write(const std::filesystem::path& path, std::span<co
 
 void BackgroundFileWriter::Drain() {
     std::unique_lock lock(mutex_);
+    ++draining_;
+    wake_.notify_one();
     idle_.wait(lock, [this] {
         return !writing_ &&
                std::none_of(slots_.begin(), slots_.end(), [](const Pending& p) { return p.waiting; });
     });
+    --draining_;
 }
 
 void BackgroundFileWriter::Stop() {
@@ -84,25 +87,49 @@ std::uint64_t BackgroundFileWriter::DroppedCount() const {
     return dropped_;
 }
 
+std::vector<BackgroundFileWriter::Pending>::iterator BackgroundFileWriter::NextDue(Clock::time_point now,
+                                                                                   Clock::time_point& until) {
+    const bool hurry = stopping_ || draining_ > 0;
+    until = Clock::time_point::max();
+    for (auto slot = slots_.begin(); slot != slots_.end(); ++slot) {
+        if (!slot->waiting) {
+            continue;
+        }
+        const Clock::time_point ready = slot->lastWrite + minInterval_;
+        if (hurry || ready <= now) {
+            return slot;
+        }
+        until = std::min(until, ready);
+    }
+    return slots_.end();
+}
+
 void BackgroundFileWriter::Loop() {
     std::filesystem::path path;
     std::vector<std::uint8_t> bytes;
     std::string failurePrefix;
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [this] {
-            return stopping_ ||
-                   std::any_of(slots_.begin(), slots_.end(), [](const Pending& p) { return p.waiting; });
-        });
-        auto slot = std::find_if(slots_.begin(), slots_.end(), [](const Pending& p) { return p.waiting; });
+        Clock::time_point until;
+        auto slot = NextDue(Clock::now(), until);
         if (slot == slots_.end()) {
-            return;  // stopping, and nothing left to write
+            if (stopping_) {
+                return;  // nothing left to write
+            }
+            // Woken early by a Write, a Drain or Stop, it looks again.
+            if (until == Clock::time_point::max()) {
+                wake_.wait(lock);
+            } else {
+                wake_.wait_until(lock, until);
+            }
+            continue;
         }
         // Swapped, so that the slot keeps a buffer for the next Write and nothing is copied here.
         path = slot->path;
         bytes.swap(slot->bytes);
         failurePrefix = slot->failurePrefix;
         slot->waiting = false;
+        slot->lastWrite = Clock::now();
         writing_ = true;
         lock.unlock();
         const Status done = AtomicFile::Write(path, std::as_bytes(std::span(bytes)));

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -17,14 +18,23 @@ namespace engine {
 // for a path are written: a newer Write drops an older one still waiting. Every file on disk
 // is always one whole write, old or new, whatever moment the process dies at.
 //
+// A path is written at most once per `minInterval` (the newest contents then): a game that saves
+// on every bill paid, or runs many times faster than real time, would otherwise sync the disk
+// hundreds of times a second. At most that interval of progress is lost if the machine fails;
+// Drain and Stop write what is waiting at once.
+//
 // A failed write is logged as an error naming the file, on the writer thread; the next Write of
 // that path tries again. Process-wide, reached through Instance(); Write and Drain may be called
 // from any thread.
 class BackgroundFileWriter {
 public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::duration kDefaultMinInterval = std::chrono::milliseconds(50);
+
     static BackgroundFileWriter& Instance();
 
-    BackgroundFileWriter() = default;
+    explicit BackgroundFileWriter(Clock::duration minInterval = kDefaultMinInterval)
+        : minInterval_(minInterval) {}
     // Drains and stops the thread.
     ~BackgroundFileWriter();
     BackgroundFileWriter(const BackgroundFileWriter&) = delete;
@@ -49,17 +59,22 @@ private:
         std::vector<std::uint8_t> bytes;
         std::string failurePrefix;
         bool waiting = false;
+        Clock::time_point lastWrite = Clock::time_point::min();  // when its last write began
     };
 
     void Loop();
+    // The waiting slot to write now, or slots_.end() with `until` set to when one may be written.
+    std::vector<Pending>::iterator NextDue(Clock::time_point now, Clock::time_point& until);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     // One slot a path, kept when written so that its buffer is reused.
     std::vector<Pending> slots_;
+    const Clock::duration minInterval_;
     bool writing_ = false;
     bool stopping_ = false;
+    int draining_ = 0;  // callers in Drain: what waits is written without waiting its interval
     std::uint64_t written_ = 0;
     std::uint64_t dropped_ = 0;
     std::thread thread_;

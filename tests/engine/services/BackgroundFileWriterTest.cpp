@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -94,6 +95,29 @@ TEST(BackgroundFileWriterTest, StopWritesWhatIsWaitingAndALaterWriteStartsAgain)
     writer.Write(file, Bytes("second"));
     writer.Stop();
     EXPECT_EQ(TextFile::Read(file), "second");
+}
+
+TEST(BackgroundFileWriterTest, APathWaitsItsIntervalWithoutHoldingOthersBackAndDrainWritesItAtOnce) {
+    TempDirectory dir;
+    BackgroundFileWriter writer(std::chrono::hours(1));
+    const auto save = dir.Path() / "save";
+    writer.Write(save, Bytes("1"));
+    writer.Drain();
+    writer.Write(save, Bytes("2"));
+    writer.Write(save, Bytes("3"));
+    // Another path is written as soon as it is handed in.
+    const auto settings = dir.Path() / "settings";
+    writer.Write(settings, Bytes("on"));
+    for (int i = 0; i < 1000 && writer.WrittenCount() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(TextFile::Read(settings), "on");
+    EXPECT_EQ(TextFile::Read(save), "1") << "written again within its interval";
+
+    writer.Drain();
+    EXPECT_EQ(TextFile::Read(save), "3");
+    EXPECT_EQ(writer.WrittenCount(), std::uint64_t{3});
+    EXPECT_EQ(writer.DroppedCount(), std::uint64_t{1});
 }
 
 }  // namespace
