@@ -59,6 +59,13 @@ bool BridgeMayTakeMoney() {
 
 }  // namespace
 
+namespace {
+// What a search of the scene counts: active objects, and objects not yet in a world.
+bool Shown(const engine::SceneObject& object) {
+    return !object.IsLive() || object.ActiveInHierarchy();
+}
+}  // namespace
+
 bool PlayView::Refresh(engine::World& world) {
     newScene_ = false;
     if (EnvironmentController::instance == nullptr || Player::instance == nullptr ||
@@ -89,10 +96,16 @@ bool PlayView::Refresh(engine::World& world) {
     std::vector<const Enemy*> dead;
     for (const auto& spawner : spawners_) {
         const engine::SceneObject* object = spawner.Get();
-        if (object == nullptr) {
+        if (object == nullptr || !Shown(*object)) {
             continue;
         }
-        for (const Enemy* enemy : object->GetComponentsInChildren<Enemy>()) {
+        // A spawner makes its enemies as its own children: their models need not be searched.
+        for (std::size_t i = 0; i < object->ChildCount(); ++i) {
+            const engine::SceneObject& child = object->Child(i);
+            const Enemy* enemy = Shown(child) ? child.GetComponent<Enemy>() : nullptr;
+            if (enemy == nullptr) {
+                continue;
+            }
             if (enemy->isDead) {
                 // A dying enemy stays dead for a few frames while it sinks: count it once.
                 dead.push_back(enemy);
