@@ -72,4 +72,53 @@ TEST(KinematicDynamicsWorldTest, StepsBitForBitAsBulletsOwnWorld) {
     }
 }
 
+TEST(KinematicDynamicsWorldTest, AKinematicBodyPutToSleepAndWokenStepsAsInBulletsOwnWorld) {
+    Scene<btDiscreteDynamicsWorld> plain;
+    Scene<engine::KinematicDynamicsWorld> kept;
+    // As the engine sets a kinematic body up: kinematic only, not static as well, so that Bullet
+    // keeps it among the bodies it walks. It rests, is put to sleep (and so taken out of those
+    // walks), then slides again from where it lay, then switches to dynamic while asleep.
+    const auto setUp = [](auto& scene) {
+        scene.world.removeRigidBody(&scene.platform);
+        scene.platform.setCollisionFlags(
+            (scene.platform.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+            btCollisionObject::CF_KINEMATIC_OBJECT);
+        scene.world.addRigidBody(&scene.platform);
+    };
+    setUp(plain);
+    setUp(kept);
+    const auto place = [](auto& scene, int step) {
+        btRigidBody& platform = scene.platform;
+        if (step == 10 || step == 50) {
+            platform.forceActivationState(ISLAND_SLEEPING);
+        }
+        if (step >= 30 && step < 40) {
+            platform.forceActivationState(DISABLE_DEACTIVATION);
+            platform.setWorldTransform(btTransform(btQuaternion::getIdentity(),
+                                                   btVector3(0.03f * static_cast<float>(step - 29), 0, 0)));
+        }
+        if (step == 60) {
+            platform.setCollisionFlags(platform.getCollisionFlags() &
+                                       ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            platform.setMassProps(1, btVector3(1, 1, 1));
+            platform.forceActivationState(ACTIVE_TAG);
+        }
+    };
+    for (int step = 0; step < 90; ++step) {
+        SCOPED_TRACE(step);
+        place(plain, step);
+        place(kept, step);
+        plain.world.stepSimulation(0.02f, 0, 0.02f);
+        kept.world.stepSimulation(0.02f, 0, 0.02f);
+        ExpectSame(kept.platform.getLinearVelocity(), plain.platform.getLinearVelocity());
+        ExpectSame(kept.platform.getWorldTransform().getOrigin(),
+                   plain.platform.getWorldTransform().getOrigin());
+        ExpectSame(kept.crate.getWorldTransform().getOrigin(), plain.crate.getWorldTransform().getOrigin());
+        ExpectSame(kept.crate.getLinearVelocity(), plain.crate.getLinearVelocity());
+        EXPECT_EQ(kept.world.getNonStaticRigidBodies().size() == 2,
+                  step < 10 || (step >= 30 && step < 50) || step >= 60)
+            << "the sleeping kinematic body is among the bodies walked";
+    }
+}
+
 }  // namespace
