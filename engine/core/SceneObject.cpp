@@ -35,6 +35,9 @@ void SceneObject::SetLayer(int layer) {
                    std::to_string(layer_));
         return;
     }
+    if (layer != layer_) {
+        layerChanges_.fetch_add(1, std::memory_order_relaxed);
+    }
     layer_ = layer;
 }
 

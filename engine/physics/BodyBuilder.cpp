@@ -107,6 +107,8 @@ void BodyBuilder::Rebuild(int slot, const WorldPose& pose, const CollisionMatrix
     } else if (b.solids.size() == 1 && &roster_.ColliderAt(b.solids[0]).collider->Object() == &rb.Object()) {
         const ColliderSlot& c = roster_.ColliderAt(b.solids[0]);
         b.direct = true;
+        b.directSlot = b.solids[0];
+        b.directId = c.id;
         b.offset = c.center * pose.scale;
         shape = c.bulletShape.get();
     } else {

@@ -29,6 +29,8 @@ struct BodySlot {
     // One solid collider on the body's own object is used directly, its centre offset (in the
     // object's axes, scaled) between the object's pose and the body's.
     bool direct = false;
+    int directSlot = -1;  // that collider's slot and id, so that a step need not look further
+    std::uint32_t directId = 0;
     Vec3 offset{0.0f};
     WorldPose synced;  // the object's pose after the last placement or write-back
 

@@ -10,13 +10,15 @@
 namespace engine {
 
 class Collider;
+class Transform;
 
 // What the physics world keeps for one registered collider, and what its Bullet side was built
 // from (so a change shows at the next step). A free slot has no collider.
 struct ColliderSlot {
     Collider* collider = nullptr;
-    std::uint32_t id = 0;  // never reused: a collider switched on again is a new one
-    int body = -1;         // attached body slot, -1 for none
+    Transform* transform = nullptr;  // the collider's, kept so that a step reads it directly
+    std::uint32_t id = 0;            // never reused: a collider switched on again is a new one
+    int body = -1;                   // attached body slot, -1 for none
     std::uint32_t bodyId = 0;
     int shapeOwner = -1;  // body slot whose Bullet shape holds this collider's shape
     bool dirty = true;

@@ -335,25 +335,32 @@ void PhysicsWorld::Simulate(float step) {
 
 void PhysicsWorld::SyncColliders() {
     const std::uint64_t now = Transform::LatestStamp();
+    const std::uint64_t shapeChanges = Collider::ShapeChanges();
+    const std::uint64_t layerChanges = SceneObject::LayerChanges();
+    const bool anyShape = shapeChanges != shapeChangesSeen_;
+    const bool anyLayer = layerChanges != layerChangesSeen_;
+    shapeChangesSeen_ = shapeChanges;
+    layerChangesSeen_ = layerChanges;
     for (int i = 0; i < roster_->ColliderSlots(); ++i) {
         ColliderSlot& s = roster_->ColliderAt(i);
         if (s.collider == nullptr) {
             continue;
         }
         Collider& c = *s.collider;
+        const Transform& transform = *s.transform;
         // Most colliders never move: when nothing up their chain has changed, neither has the pose.
-        const bool stayed = !s.dirty && !c.GetTransform().ChangedSince(s.poseStamp);
+        const bool stayed = !s.dirty && !transform.ChangedSince(s.poseStamp);
         // Nor, with no setter called and the layer kept, has anything else the step reads: only a
         // static solid that moved at the last step still has to be told it stopped.
-        if (stayed && c.ShapeVersion() == s.shapeVersion && c.Object().Layer() == s.layer &&
-            (s.trigger || !s.moving || s.object == nullptr)) {
+        if (stayed && (!anyShape || c.ShapeVersion() == s.shapeVersion) &&
+            (!anyLayer || c.Object().Layer() == s.layer) && (s.trigger || !s.moving || s.object == nullptr)) {
             s.poseStamp = now;
             continue;
         }
         s.shapeVersion = c.ShapeVersion();
         WorldPose fresh;
         if (!stayed) {
-            fresh = WorldPose::Of(c.GetTransform());
+            fresh = WorldPose::Of(transform);
         }
         const WorldPose& pose = stayed ? s.pose : fresh;
         s.poseStamp = now;
@@ -478,10 +485,10 @@ void PhysicsWorld::SyncBodies() {
         if (b.rigidbody == nullptr) {
             continue;
         }
-        // A body made of the collider on its own object was walked to with that collider.
-        const ColliderSlot* own = b.direct ? &roster_->ColliderAt(b.solids[0]) : nullptr;
-        const bool reuse =
-            own != nullptr && own->collider != nullptr && &own->collider->Object() == &b.rigidbody->Object();
+        // A body made of the collider on its own object was walked to with that collider; the
+        // same registration is on the same object.
+        const ColliderSlot* own = b.direct ? &roster_->ColliderAt(b.directSlot) : nullptr;
+        const bool reuse = own != nullptr && own->collider != nullptr && own->id == b.directId;
         const WorldPose pose = reuse ? own->pose : WorldPose::Of(b.rigidbody->GetTransform());
         if (b.direct && pose.scale != b.synced.scale) {
             b.dirty = true;  // the centre offset scales with the object

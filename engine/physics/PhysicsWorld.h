@@ -132,6 +132,10 @@ private:
     std::unique_ptr<TriggerTracker> triggers_;
     std::vector<int> writeOrder_;  // body slots, parents before children
     bool writeOrderStale_ = true;
+    // Collider::ShapeChanges() and SceneObject::LayerChanges() at the last step: while neither
+    // has moved on, no collider's shape or layer needs comparing.
+    std::uint64_t shapeChangesSeen_ = ~std::uint64_t{0};
+    std::uint64_t layerChangesSeen_ = ~std::uint64_t{0};
     // Shapes replaced while a body's compound still held them, freed once bodies are rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
 };
