@@ -21,8 +21,9 @@ struct BodySlot {
     bool reportedMass = false;
     bool asleep = false;  // asleep at the last write-back: nothing to write until it wakes
     int depth = 0;
-    int group = 0;  // broadphase layer bits, the union over its solid colliders
-    int mask = 0;   // of its object in the hierarchy, to write parents back first
+    int orderedDepth = -1;  // its depth in the physics world's write order, -1 while not in it
+    int group = 0;          // broadphase layer bits, the union over its solid colliders
+    int mask = 0;           // of its object in the hierarchy, to write parents back first
 
     // Collider slots making up the shape; index i is compound child i.
     std::vector<int> solids;

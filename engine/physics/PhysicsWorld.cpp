@@ -117,6 +117,7 @@ PhysicsWorld::~PhysicsWorld() {
         }
     }
     roster_->Clear();
+    writeOrder_.clear();
 }
 
 PhysicsWorld* PhysicsWorld::Of(const World* world) {
@@ -284,7 +285,7 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
     }
     rigidbody.slot_ = roster_->AddBody(rigidbody);
     rigidbody.physics_ = this;
-    writeOrderStale_ = true;
+    // It takes its place in the write order once built, at the next step.
     // Colliders below it may belong to it now.
     for (Collider* collider : rigidbody.Object().GetComponentsInChildren<Collider>()) {
         if (collider->physics_ == this) {
@@ -306,10 +307,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
             c.dirty = true;
         }
     }
+    LeaveWriteOrder(slot);
     roster_->FreeBody(slot);
     rigidbody.physics_ = nullptr;
     rigidbody.slot_ = -1;
-    writeOrderStale_ = true;
 }
 
 void PhysicsWorld::RefreshBody(Rigidbody& rigidbody) {
@@ -495,7 +496,9 @@ void PhysicsWorld::SyncBodies() {
         }
         if (b.dirty) {
             bodies_->Rebuild(i, pose, matrix_);
-            writeOrderStale_ = true;
+            if (!writeOrderStale_) {
+                TakeWriteOrderPlace(i);
+            }
             continue;
         }
         if (pose.SamePlacement(b.synced)) {
@@ -536,17 +539,42 @@ void PhysicsWorld::RestKinematic(btRigidBody& body) {
 void PhysicsWorld::SortWriteOrder() {
     writeOrder_.clear();
     for (int i = 0; i < roster_->BodySlots(); ++i) {
-        if (roster_->BodyAt(i).rigidbody != nullptr) {
-            writeOrder_.push_back(i);
+        BodySlot& b = roster_->BodyAt(i);
+        if (b.rigidbody != nullptr) {
+            writeOrder_.emplace_back(b.depth, i);
+            b.orderedDepth = b.depth;
         }
     }
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                     [this](int a, int b) { return roster_->BodyAt(a).depth < roster_->BodyAt(b).depth; });
+    std::sort(writeOrder_.begin(), writeOrder_.end());
     writeOrderStale_ = false;
 }
 
+void PhysicsWorld::TakeWriteOrderPlace(int slot) {
+    BodySlot& b = roster_->BodyAt(slot);
+    if (b.orderedDepth == b.depth) {
+        return;
+    }
+    LeaveWriteOrder(slot);
+    const std::pair<int, int> key{b.depth, slot};
+    writeOrder_.insert(std::lower_bound(writeOrder_.begin(), writeOrder_.end(), key), key);
+    b.orderedDepth = b.depth;
+}
+
+void PhysicsWorld::LeaveWriteOrder(int slot) {
+    BodySlot& b = roster_->BodyAt(slot);
+    if (b.orderedDepth < 0) {
+        return;
+    }
+    const std::pair<int, int> key{b.orderedDepth, slot};
+    const auto at = std::lower_bound(writeOrder_.begin(), writeOrder_.end(), key);
+    if (at != writeOrder_.end() && *at == key) {
+        writeOrder_.erase(at);
+    }
+    b.orderedDepth = -1;
+}
+
 void PhysicsWorld::WriteBack() {
-    for (int slot : writeOrder_) {
+    for (const auto& [depth, slot] : writeOrder_) {
         BodySlot& b = roster_->BodyAt(slot);
         if (b.rigidbody == nullptr || b.body == nullptr || b.kinematic || !BulletScene::Contains(*b.body)) {
             continue;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -118,6 +119,9 @@ private:
     void SyncBodies();
     static void RestKinematic(btRigidBody& body);
     void SortWriteOrder();
+    // Puts a body just built at its place in the write order, or moves it there.
+    void TakeWriteOrderPlace(int slot);
+    void LeaveWriteOrder(int slot);
     void WriteBack();
     int FindBodyFor(const Collider& collider) const;
     void MarkAllDirty();
@@ -130,8 +134,9 @@ private:
     std::unique_ptr<PhysicsRoster> roster_;
     std::unique_ptr<BodyBuilder> bodies_;
     std::unique_ptr<TriggerTracker> triggers_;
-    std::vector<int> writeOrder_;  // body slots, parents before children
-    bool writeOrderStale_ = true;
+    // (depth, slot) of every built body, in order: parents are written back before children.
+    std::vector<std::pair<int, int>> writeOrder_;
+    bool writeOrderStale_ = true;  // to be sorted from the slots at the next step
     // Collider::ShapeChanges() and SceneObject::LayerChanges() at the last step: while neither
     // has moved on, no collider's shape or layer needs comparing.
     std::uint64_t shapeChangesSeen_ = ~std::uint64_t{0};
