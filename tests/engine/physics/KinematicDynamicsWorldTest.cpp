@@ -40,6 +40,21 @@ void ExpectSame(const btVector3& a, const btVector3& b) {
     EXPECT_EQ(a.z(), b.z());
 }
 
+// Places both scenes' platforms for `step`, steps both worlds, and expects the same motion.
+template <class Place>
+void StepBoth(Scene<btDiscreteDynamicsWorld>& plain, Scene<engine::KinematicDynamicsWorld>& kept, int step,
+              const Place& place) {
+    place(plain, step);
+    place(kept, step);
+    plain.world.stepSimulation(0.02f, 0, 0.02f);
+    kept.world.stepSimulation(0.02f, 0, 0.02f);
+    ExpectSame(kept.platform.getLinearVelocity(), plain.platform.getLinearVelocity());
+    ExpectSame(kept.platform.getAngularVelocity(), plain.platform.getAngularVelocity());
+    ExpectSame(kept.platform.getWorldTransform().getOrigin(), plain.platform.getWorldTransform().getOrigin());
+    ExpectSame(kept.crate.getWorldTransform().getOrigin(), plain.crate.getWorldTransform().getOrigin());
+    ExpectSame(kept.crate.getLinearVelocity(), plain.crate.getLinearVelocity());
+}
+
 TEST(KinematicDynamicsWorldTest, StepsBitForBitAsBulletsOwnWorld) {
     Scene<btDiscreteDynamicsWorld> plain;
     Scene<engine::KinematicDynamicsWorld> kept;
@@ -61,14 +76,7 @@ TEST(KinematicDynamicsWorldTest, StepsBitForBitAsBulletsOwnWorld) {
     };
     for (int step = 0; step < 90; ++step) {
         SCOPED_TRACE(step);
-        place(plain, step);
-        place(kept, step);
-        plain.world.stepSimulation(0.02f, 0, 0.02f);
-        kept.world.stepSimulation(0.02f, 0, 0.02f);
-        ExpectSame(kept.platform.getLinearVelocity(), plain.platform.getLinearVelocity());
-        ExpectSame(kept.platform.getAngularVelocity(), plain.platform.getAngularVelocity());
-        ExpectSame(kept.crate.getWorldTransform().getOrigin(), plain.crate.getWorldTransform().getOrigin());
-        ExpectSame(kept.crate.getLinearVelocity(), plain.crate.getLinearVelocity());
+        StepBoth(plain, kept, step, place);
     }
 }
 
@@ -106,15 +114,7 @@ TEST(KinematicDynamicsWorldTest, AKinematicBodyPutToSleepAndWokenStepsAsInBullet
     };
     for (int step = 0; step < 90; ++step) {
         SCOPED_TRACE(step);
-        place(plain, step);
-        place(kept, step);
-        plain.world.stepSimulation(0.02f, 0, 0.02f);
-        kept.world.stepSimulation(0.02f, 0, 0.02f);
-        ExpectSame(kept.platform.getLinearVelocity(), plain.platform.getLinearVelocity());
-        ExpectSame(kept.platform.getWorldTransform().getOrigin(),
-                   plain.platform.getWorldTransform().getOrigin());
-        ExpectSame(kept.crate.getWorldTransform().getOrigin(), plain.crate.getWorldTransform().getOrigin());
-        ExpectSame(kept.crate.getLinearVelocity(), plain.crate.getLinearVelocity());
+        StepBoth(plain, kept, step, place);
         EXPECT_EQ(kept.world.getNonStaticRigidBodies().size() == 2,
                   step < 10 || (step >= 30 && step < 50) || step >= 60)
             << "the sleeping kinematic body is among the bodies walked";
