@@ -16,7 +16,7 @@ class Transform;
 // from (so a change shows at the next step). A free slot has no collider.
 struct ColliderSlot {
     Collider* collider = nullptr;
-    Transform* transform = nullptr;  // the collider's, kept so that a step reads it directly
+    Transform* transform = nullptr;  // the collider's, kept by the world so that a step reads it directly
     std::uint32_t id = 0;            // never reused: a collider switched on again is a new one
     int body = -1;                   // attached body slot, -1 for none
     std::uint32_t bodyId = 0;

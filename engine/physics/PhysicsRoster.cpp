@@ -23,7 +23,6 @@ int PhysicsRoster::AddCollider(Collider& collider) {
     ColliderSlot& s = ColliderAt(slot);
     s = ColliderSlot{};
     s.collider = &collider;
-    s.transform = &collider.GetTransform();
     s.id = nextId_++;
     return slot;
 }

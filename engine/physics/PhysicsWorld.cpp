@@ -257,6 +257,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
         return;
     }
     collider.slot_ = roster_->AddCollider(collider);
+    roster_->ColliderAt(collider.slot_).transform = &collider.GetTransform();
     collider.physics_ = this;
 }
 
