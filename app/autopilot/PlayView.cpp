@@ -57,9 +57,6 @@ bool BridgeMayTakeMoney() {
            DataController::gameData.bridgeAffordable;
 }
 
-}  // namespace
-
-namespace {
 // What a search of the scene counts: active objects, and objects not yet in a world.
 bool Shown(const engine::SceneObject& object) {
     return !object.IsLive() || object.ActiveInHierarchy();

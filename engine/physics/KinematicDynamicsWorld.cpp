@@ -62,7 +62,7 @@ void KinematicDynamicsWorld::saveKinematicState(btScalar timeStep) {
             }
             *parked = Parked::No;
         }
-        if (kinematic && body->getActivationState() != ISLAND_SLEEPING) {
+        if (kinematic) {  // and awake: a sleeping one was passed above
             SaveKinematicState(*body, timeStep);
         }
     }
