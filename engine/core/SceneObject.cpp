@@ -36,9 +36,9 @@ void SceneObject::SetLayer(int layer) {
         return;
     }
     if (layer != layer_) {
-        layerChanges_.fetch_add(1, std::memory_order_relaxed);
+        layer_ = layer;
+        transform_.TellWatch();
     }
-    layer_ = layer;
 }
 
 void SceneObject::SetActive(bool active) {

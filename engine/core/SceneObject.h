@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,9 +32,8 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
+    // A change is told to the transform's watcher (the physics keeps the layer of colliders).
     void SetLayer(int layer);
-    // Counts every change of any object's layer, so that a caller can tell none has changed.
-    static std::uint64_t LayerChanges() { return layerChanges_.load(std::memory_order_relaxed); }
 
     Transform& GetTransform() { return transform_; }
     const Transform& GetTransform() const { return transform_; }
@@ -165,7 +163,6 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
-    static inline std::atomic<std::uint64_t> layerChanges_{0};
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;

@@ -152,6 +152,7 @@ void Transform::MarkPoseStale() {
     for (const auto& child : owner_.children_) {
         Transform& t = child->transform_;
         if (!t.poseStale_) {
+            t.TellWatch();
             t.MarkPoseStale();
         }
     }

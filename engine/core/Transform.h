@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/core/TransformWatch.h"
 
 namespace engine {
 
@@ -27,6 +28,11 @@ class SceneObject;
 // process-wide counter. A reader that kept the world values of a transform together with
 // LatestStamp() at the time can later ask ChangedSince whether they may differ now, without
 // recomputing them: nothing on the parent chain has a newer stamp means nothing has moved.
+//
+// Watching: a transform may name one TransformWatch, which hears of every change of its local
+// pose or parent, and of a descendant when an ancestor's change makes its kept pose stale. A
+// descendant whose pose has not been read since the last such change is stale already and hears
+// nothing more, so a watcher reads the pose of every transform it has heard of.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
@@ -79,6 +85,20 @@ public:
     Vec3 InverseTransformDirection(Vec3 world) const { return glm::inverse(Rotation()) * world; }
     Mat4 LocalToWorldMatrix() const;
 
+    // One watcher at a time, with its tag for this transform; nullptr stops the watching.
+    void SetWatch(TransformWatch* watch, int tag) {
+        watch_ = watch;
+        watchTag_ = tag;
+    }
+    TransformWatch* Watch() const { return watch_; }
+    int WatchTag() const { return watchTag_; }
+    // Tells the watcher that something else about the object it keeps has changed.
+    void TellWatch() const {
+        if (watch_ != nullptr) {
+            watch_->Changed(watchTag_);
+        }
+    }
+
     // The newest stamp handed out so far, to keep with values read now.
     static std::uint64_t LatestStamp() { return stampCounter_.load(std::memory_order_relaxed); }
     // Whether this transform or any ancestor has changed after `stamp` was the latest.
@@ -121,6 +141,7 @@ private:
     void ComputeWorldPose() const;
     void Touch() {
         stamp_ = stampCounter_.fetch_add(1, std::memory_order_relaxed) + 1;
+        TellWatch();
         if (!poseStale_) {
             MarkPoseStale();
         }
@@ -132,6 +153,8 @@ private:
 
     SceneObject& owner_;
     Transform* parent_ = nullptr;
+    TransformWatch* watch_ = nullptr;
+    int watchTag_ = -1;
     std::uint64_t stamp_ = 0;
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = IdentityQuat();

@@ -60,9 +60,9 @@ void BodyBuilder::SetGravity(Vec3 gravity) {
     }
 }
 
-void BodyBuilder::SetStep(float step) {
+bool BodyBuilder::SetStep(float step) {
     if (step == step_) {
-        return;
+        return false;
     }
     step_ = step;
     for (int slot = 0; slot < roster_.BodySlots(); ++slot) {
@@ -70,6 +70,7 @@ void BodyBuilder::SetStep(float step) {
             ApplySettings(roster_.BodyAt(slot));
         }
     }
+    return true;
 }
 
 void BodyBuilder::Rebuild(int slot, const WorldPose& pose, const CollisionMatrix& matrix) {
@@ -213,7 +214,7 @@ void BodyBuilder::Park(int slot) {
         roster_.ColliderAt(solid).shapeOwner = -1;
     }
     b.solids.clear();
-    b.dirty = true;
+    roster_.MarkBodyDirty(slot);
 }
 
 void BodyBuilder::Release(int slot) {

@@ -19,7 +19,8 @@ public:
     // For every body (the world's own gravity is the caller's to set); wakes dynamic bodies.
     void SetGravity(Vec3 gravity);
     // Drag is converted for the physics step; a new step converts it again.
-    void SetStep(float step);
+    // Whether the step changed (every body is set up again, kinematic ones awake).
+    bool SetStep(float step);
 
     // (Re)makes the body's shape from the solid colliders attached to it and (re)adds it,
     // placed at `pose` (its object's pose).

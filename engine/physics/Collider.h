@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <string_view>
 
@@ -44,8 +43,6 @@ public:
 
     // Changes whenever a setter changes what WorldShape, Center or IsTrigger give.
     std::uint32_t ShapeVersion() const { return shapeVersion_; }
-    // Counts every such change of any collider, so that a caller can tell none has changed.
-    static std::uint64_t ShapeChanges() { return shapeChanges_.load(std::memory_order_relaxed); }
 
     // The physics world this collider is registered with, or null while it is switched off.
     PhysicsWorld* Physics() const { return physics_; }
@@ -65,9 +62,10 @@ protected:
     void ReportBadValue(std::string_view what, float value, float used) const;
     // Every setter of a value WorldShape, Center or IsTrigger reads calls this, so that the
     // physics step need not read them again while nothing has changed.
+    // The transform's watcher (the physics world) is told, so that it looks again.
     void ShapeChanged() {
         ++shapeVersion_;
-        shapeChanges_.fetch_add(1, std::memory_order_relaxed);
+        GetTransform().TellWatch();
     }
 
 private:
@@ -81,7 +79,6 @@ private:
     PhysicsWorld* physics_ = nullptr;
     int slot_ = -1;
     std::uint32_t shapeVersion_ = 0;
-    static inline std::atomic<std::uint64_t> shapeChanges_{0};
 };
 
 }  // namespace engine

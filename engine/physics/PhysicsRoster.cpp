@@ -24,6 +24,7 @@ int PhysicsRoster::AddCollider(Collider& collider) {
     s = ColliderSlot{};
     s.collider = &collider;
     s.id = nextId_++;
+    markedColliders_.push_back(slot);
     return slot;
 }
 
@@ -39,6 +40,7 @@ int PhysicsRoster::AddBody(Rigidbody& rigidbody) {
     b = BodySlot{};
     b.rigidbody = &rigidbody;
     b.id = nextId_++;
+    markedBodies_.push_back(slot);
     return slot;
 }
 
@@ -60,6 +62,14 @@ bool PhysicsRoster::BodyValid(int slot, std::uint32_t id) const {
 void PhysicsRoster::MarkBodyDirty(int slot) {
     if (slot >= 0 && BodyAt(slot).rigidbody != nullptr) {
         BodyAt(slot).dirty = true;
+        markedBodies_.push_back(slot);
+    }
+}
+
+void PhysicsRoster::MarkColliderDirty(int slot) {
+    if (slot >= 0 && ColliderAt(slot).collider != nullptr) {
+        ColliderAt(slot).dirty = true;
+        markedColliders_.push_back(slot);
     }
 }
 
@@ -186,6 +196,8 @@ void PhysicsRoster::Clear() {
     freeBodies_.clear();
     colliders_.clear();
     freeColliders_.clear();
+    markedColliders_.clear();
+    markedBodies_.clear();
 }
 
 }  // namespace engine

@@ -44,7 +44,13 @@ public:
 
     bool ColliderValid(int slot, std::uint32_t id) const;
     bool BodyValid(int slot, std::uint32_t id) const;
+    // Both mark a used slot to be rebuilt at the next step, and note it among the marked.
     void MarkBodyDirty(int slot);
+    void MarkColliderDirty(int slot);
+    // Slots added or marked since the physics world last cleared these (possibly repeated, or
+    // freed since).
+    std::vector<int>& MarkedColliders() { return markedColliders_; }
+    std::vector<int>& MarkedBodies() { return markedBodies_; }
     std::size_t ColliderCount() const;
     std::size_t BodyCount() const;
     // Frees every slot (bodies first: they point at collider shapes).
@@ -61,6 +67,8 @@ private:
     std::vector<int> freeColliders_;
     std::vector<BodySlot> bodies_;
     std::vector<int> freeBodies_;
+    std::vector<int> markedColliders_;
+    std::vector<int> markedBodies_;
     std::uint32_t nextId_ = 1;
 };
 

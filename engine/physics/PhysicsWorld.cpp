@@ -13,6 +13,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletScene.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MovedTransforms.h"
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsRoster.h"
 #include "engine/physics/Rigidbody.h"
@@ -88,7 +89,8 @@ PhysicsWorld::PhysicsWorld(World& world, CollisionMatrix matrix)
       scene_(std::make_unique<BulletScene>()),
       roster_(std::make_unique<PhysicsRoster>()),
       bodies_(std::make_unique<BodyBuilder>(*roster_, *scene_, world.GetClock().FixedDeltaTime())),
-      triggers_(std::make_unique<TriggerTracker>(*roster_)) {
+      triggers_(std::make_unique<TriggerTracker>(*roster_)),
+      moved_(std::make_unique<MovedTransforms>()) {
     if (Of(&world) != nullptr) {
         throw std::logic_error("this World already has a PhysicsWorld");
     }
@@ -164,11 +166,12 @@ void PhysicsWorld::SetCollisionMatrix(CollisionMatrix matrix) {
 
 void PhysicsWorld::MarkAllDirty() {
     for (int slot = 0; slot < roster_->ColliderSlots(); ++slot) {
-        roster_->ColliderAt(slot).dirty = true;
+        roster_->MarkColliderDirty(slot);
     }
     for (int slot = 0; slot < roster_->BodySlots(); ++slot) {
-        roster_->BodyAt(slot).dirty = true;
+        roster_->MarkBodyDirty(slot);
     }
+    fullScan_ = true;
 }
 
 bool PhysicsWorld::Touching(const Collider& a, const Collider& b) const {
@@ -236,7 +239,16 @@ std::string PhysicsWorld::CheckKeptPoses() const {
     // be the same, or some transform change took no stamp and the collider was left behind.
     for (int slot = 0; slot < roster_->ColliderSlots(); ++slot) {
         const ColliderSlot& c = roster_->ColliderAt(slot);
-        if (c.collider == nullptr || c.dirty || c.collider->GetTransform().ChangedSince(c.poseStamp)) {
+        if (c.collider == nullptr || c.dirty) {
+            continue;
+        }
+        if (c.collider->GetTransform().ChangedSince(c.poseStamp)) {
+            // The next step looks only at the slots it has been told of.
+            if (!moved_->Told(c.collider->GetTransform())) {
+                return "physics roster: collider slot " + std::to_string(slot) + " on '" +
+                       c.collider->Object().Path() +
+                       "' has moved since the last step, but the step was not told and would not look at it";
+            }
             continue;
         }
         const WorldPose pose = WorldPose::Of(c.collider->GetTransform());
@@ -258,6 +270,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     }
     collider.slot_ = roster_->AddCollider(collider);
     roster_->ColliderAt(collider.slot_).transform = &collider.GetTransform();
+    moved_->AddCollider(collider.GetTransform(), collider.slot_);
     collider.physics_ = this;
 }
 
@@ -273,6 +286,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool notify) {
         // Its shape is part of a body: take the body out until the next step rebuilds it.
         bodies_->Park(s.shapeOwner);
     }
+    moved_->RemoveCollider(*s.transform, slot);
     roster_->FreeCollider(slot);
     collider.physics_ = nullptr;
     collider.slot_ = -1;
@@ -285,12 +299,13 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
         return;
     }
     rigidbody.slot_ = roster_->AddBody(rigidbody);
+    moved_->AddBody(rigidbody.GetTransform(), rigidbody.slot_);
     rigidbody.physics_ = this;
     // It takes its place in the write order once built, at the next step.
     // Colliders below it may belong to it now.
     for (Collider* collider : rigidbody.Object().GetComponentsInChildren<Collider>()) {
         if (collider->physics_ == this) {
-            roster_->ColliderAt(collider->slot_).dirty = true;
+            roster_->MarkColliderDirty(collider->slot_);
         }
     }
 }
@@ -305,10 +320,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
         ColliderSlot& c = roster_->ColliderAt(i);
         if (c.body == slot) {
             c.body = -1;
-            c.dirty = true;
+            roster_->MarkColliderDirty(i);
         }
     }
     LeaveWriteOrder(slot);
+    moved_->RemoveBody(rigidbody.GetTransform(), slot);
     roster_->FreeBody(slot);
     rigidbody.physics_ = nullptr;
     rigidbody.slot_ = -1;
@@ -317,13 +333,23 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
 void PhysicsWorld::RefreshBody(Rigidbody& rigidbody) {
     if (rigidbody.physics_ == this) {
         bodies_->Refresh(rigidbody.slot_);
+        if (!writeOrderStale_) {
+            TakeWriteOrderPlace(rigidbody.slot_);  // in or out, as it switched
+        }
+        BodyWoken(rigidbody.slot_);
     }
+}
+
+void PhysicsWorld::BodyWoken(int slot) {
+    wakingKinematic_.push_back(slot);
 }
 
 // ---- The step ----------------------------------------------------------------------------
 
 void PhysicsWorld::Simulate(float step) {
-    bodies_->SetStep(step);
+    if (bodies_->SetStep(step)) {
+        fullScan_ = true;  // every kinematic body is awake again
+    }
     SyncColliders();
     SyncBodies();
     scene_->Step(step);
@@ -335,88 +361,118 @@ void PhysicsWorld::Simulate(float step) {
     }
 }
 
+void PhysicsWorld::GatherColliders() {
+    colliderCandidates_.clear();
+    bodyCandidates_.clear();
+    moved_->Take(colliderCandidates_, bodyCandidates_);
+    Gather(colliderCandidates_, roster_->ColliderSlots(), roster_->MarkedColliders(), movingSolids_);
+}
+
+void PhysicsWorld::Gather(std::vector<int>& slots, int count, std::vector<int>& marked,
+                          std::vector<int>& kept) {
+    if (fullScan_) {
+        slots.clear();
+        for (int i = 0; i < count; ++i) {
+            slots.push_back(i);
+        }
+    } else {
+        slots.insert(slots.end(), marked.begin(), marked.end());
+        slots.insert(slots.end(), kept.begin(), kept.end());
+        std::sort(slots.begin(), slots.end());
+        slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+    }
+    marked.clear();
+    kept.clear();
+}
+
 void PhysicsWorld::SyncColliders() {
+    GatherColliders();
     const std::uint64_t now = Transform::LatestStamp();
-    const std::uint64_t shapeChanges = Collider::ShapeChanges();
-    const std::uint64_t layerChanges = SceneObject::LayerChanges();
-    const bool anyShape = shapeChanges != shapeChangesSeen_;
-    const bool anyLayer = layerChanges != layerChangesSeen_;
-    shapeChangesSeen_ = shapeChanges;
-    layerChangesSeen_ = layerChanges;
-    for (int i = 0; i < roster_->ColliderSlots(); ++i) {
-        ColliderSlot& s = roster_->ColliderAt(i);
-        if (s.collider == nullptr) {
-            continue;
+    for (const int i : colliderCandidates_) {
+        if (i >= roster_->ColliderSlots()) {
+            continue;  // freed and not reused since it was noted
         }
-        Collider& c = *s.collider;
-        const Transform& transform = *s.transform;
-        // Most colliders never move: when nothing up their chain has changed, neither has the pose.
-        const bool stayed = !s.dirty && !transform.ChangedSince(s.poseStamp);
-        // Nor, with no setter called and the layer kept, has anything else the step reads: only a
-        // static solid that moved at the last step still has to be told it stopped.
-        if (stayed && (!anyShape || c.ShapeVersion() == s.shapeVersion) &&
-            (!anyLayer || c.Object().Layer() == s.layer) && (s.trigger || !s.moving || s.object == nullptr)) {
-            s.poseStamp = now;
-            continue;
+        SyncCollider(i, now);
+        const ColliderSlot& s = roster_->ColliderAt(i);
+        if (s.collider != nullptr && s.object != nullptr && !s.trigger && s.moving) {
+            movingSolids_.push_back(i);
         }
-        s.shapeVersion = c.ShapeVersion();
-        WorldPose fresh;
-        if (!stayed) {
-            fresh = WorldPose::Of(transform);
-        }
-        const WorldPose& pose = stayed ? s.pose : fresh;
+    }
+}
+
+void PhysicsWorld::SyncCollider(int i, std::uint64_t now) {
+    ColliderSlot& s = roster_->ColliderAt(i);
+    if (s.collider == nullptr) {
+        return;
+    }
+    Collider& c = *s.collider;
+    const Transform& transform = *s.transform;
+    // Most colliders never move: when nothing up their chain has changed, neither has the pose.
+    const bool stayed = !s.dirty && !transform.ChangedSince(s.poseStamp);
+    // Nor, with no setter called and the layer kept, has anything else the step reads: only a
+    // static solid that moved at the last step still has to be told it stopped.
+    if (stayed && c.ShapeVersion() == s.shapeVersion && c.Object().Layer() == s.layer &&
+        (s.trigger || !s.moving || s.object == nullptr)) {
         s.poseStamp = now;
-        ColliderShape shape = c.WorldShape(pose.scale);
-        Vec3 center = c.Center();
-        if ((Sanitize(shape) | Sanitize(center)) && !s.reportedShape) {
-            s.reportedShape = true;
-            Log::Warning(
-                std::string(c.TypeName()) + " on '" + c.Object().Path() +
-                "': a size, radius, height or centre is negative or not a number, or the axis is not X, Y "
-                "or Z; using 0 (Y for the axis)");
-        }
-        const bool trigger = c.IsTrigger();
-        const int layer = c.Object().Layer();
-        if (pose.chain != s.chain || shape != s.shape || trigger != s.trigger || layer != s.layer) {
-            s.dirty = true;
-        }
-        const bool moved = (!stayed && !pose.SamePlacement(s.pose)) || center != s.center;
-        if (!stayed) {
-            s.pose = fresh;
-        }
-        if (s.dirty) {
-            s.shape = shape;
-            s.trigger = trigger;
-            s.layer = layer;
+        return;
+    }
+    s.shapeVersion = c.ShapeVersion();
+    WorldPose fresh;
+    if (!stayed) {
+        fresh = WorldPose::Of(transform);
+    }
+    const WorldPose& pose = stayed ? s.pose : fresh;
+    s.poseStamp = now;
+    ColliderShape shape = c.WorldShape(pose.scale);
+    Vec3 center = c.Center();
+    if ((Sanitize(shape) | Sanitize(center)) && !s.reportedShape) {
+        s.reportedShape = true;
+        Log::Warning(
+            std::string(c.TypeName()) + " on '" + c.Object().Path() +
+            "': a size, radius, height or centre is negative or not a number, or the axis is not X, Y "
+            "or Z; using 0 (Y for the axis)");
+    }
+    const bool trigger = c.IsTrigger();
+    const int layer = c.Object().Layer();
+    if (pose.chain != s.chain || shape != s.shape || trigger != s.trigger || layer != s.layer) {
+        s.dirty = true;
+    }
+    const bool moved = (!stayed && !pose.SamePlacement(s.pose)) || center != s.center;
+    if (!stayed) {
+        s.pose = fresh;
+    }
+    if (s.dirty) {
+        s.shape = shape;
+        s.trigger = trigger;
+        s.layer = layer;
+        s.center = center;
+        s.chain = pose.chain;
+        RebuildCollider(i);
+        return;
+    }
+    if (s.object != nullptr) {
+        if (moved) {
             s.center = center;
-            s.chain = pose.chain;
-            RebuildCollider(i);
-            continue;
+            s.object->setWorldTransform(ToBullet(ShapeOrigin(pose, center), pose.rotation));
         }
-        if (s.object != nullptr) {
-            if (moved) {
-                s.center = center;
-                s.object->setWorldTransform(ToBullet(ShapeOrigin(pose, center), pose.rotation));
-            }
-            if (!s.trigger && moved != s.moving) {
-                SetMoving(s, moved);
-            }
-            continue;
+        if (!s.trigger && moved != s.moving) {
+            SetMoving(s, moved);
         }
-        // Part of a body: a new centre, or a child object moved within the body, reshapes it.
-        if (center != s.center) {
-            s.center = center;
-            roster_->MarkBodyDirty(s.shapeOwner >= 0 ? s.shapeOwner : s.body);
-        } else if (s.shapeOwner >= 0 && !stayed) {
-            // The body is on the collider's chain: a collider that stayed did not move in it.
-            const BodySlot& b = roster_->BodyAt(s.shapeOwner);
-            if (&b.rigidbody->Object() != &c.Object()) {
-                const WorldPose bodyPose = WorldPose::Of(b.rigidbody->GetTransform());
-                const Quat inverse = glm::inverse(bodyPose.rotation);
-                if (!Near(inverse * (pose.position - bodyPose.position), s.relativePosition) ||
-                    !Near(inverse * pose.rotation, s.relativeRotation)) {
-                    roster_->MarkBodyDirty(s.shapeOwner);
-                }
+        return;
+    }
+    // Part of a body: a new centre, or a child object moved within the body, reshapes it.
+    if (center != s.center) {
+        s.center = center;
+        roster_->MarkBodyDirty(s.shapeOwner >= 0 ? s.shapeOwner : s.body);
+    } else if (s.shapeOwner >= 0 && !stayed) {
+        // The body is on the collider's chain: a collider that stayed did not move in it.
+        const BodySlot& b = roster_->BodyAt(s.shapeOwner);
+        if (&b.rigidbody->Object() != &c.Object()) {
+            const WorldPose bodyPose = WorldPose::Of(b.rigidbody->GetTransform());
+            const Quat inverse = glm::inverse(bodyPose.rotation);
+            if (!Near(inverse * (pose.position - bodyPose.position), s.relativePosition) ||
+                !Near(inverse * pose.rotation, s.relativeRotation)) {
+                roster_->MarkBodyDirty(s.shapeOwner);
             }
         }
     }
@@ -481,50 +537,76 @@ void PhysicsWorld::ReleaseColliderObject(ColliderSlot& collider) {
     }
 }
 
+void PhysicsWorld::GatherBodies() {
+    Gather(bodyCandidates_, roster_->BodySlots(), roster_->MarkedBodies(), wakingKinematic_);
+    fullScan_ = false;
+}
+
 void PhysicsWorld::SyncBodies() {
-    for (int i = 0; i < roster_->BodySlots(); ++i) {
-        BodySlot& b = roster_->BodyAt(i);
-        if (b.rigidbody == nullptr) {
-            continue;
+    GatherBodies();
+    for (const int i : bodyCandidates_) {
+        if (i < roster_->BodySlots()) {
+            SyncBody(i);
         }
-        // A body made of the collider on its own object was walked to with that collider; the
-        // same registration is on the same object.
-        const ColliderSlot* own = b.direct ? &roster_->ColliderAt(b.directSlot) : nullptr;
-        const bool reuse = own != nullptr && own->collider != nullptr && own->id == b.directId;
-        const WorldPose pose = reuse ? own->pose : WorldPose::Of(b.rigidbody->GetTransform());
-        if (b.direct && pose.scale != b.synced.scale) {
-            b.dirty = true;  // the centre offset scales with the object
-        }
-        if (b.dirty) {
-            bodies_->Rebuild(i, pose, matrix_);
-            if (!writeOrderStale_) {
-                TakeWriteOrderPlace(i);
-            }
-            continue;
-        }
-        if (pose.SamePlacement(b.synced)) {
-            if (b.kinematic) {
-                RestKinematic(*b.body);
-            }
-            continue;
-        }
-        // Moved by its transform: kinematic bodies get there with the velocity of the move,
-        // dynamic ones are teleported and keep their velocity.
-        const btTransform placed = ToBullet(pose.position + pose.rotation * b.offset, pose.rotation);
-        b.body->setWorldTransform(placed);
-        if (!b.kinematic) {
-            b.body->setInterpolationWorldTransform(placed);
-            b.body->activate(true);
-            b.asleep = false;
-        } else if (b.body->getActivationState() == ISLAND_SLEEPING) {
-            // Awake for the step, which hands it the velocity of the move from where it rested.
-            b.body->forceActivationState(DISABLE_DEACTIVATION);
-        }
-        b.synced = pose;
     }
     retiredShapes_.clear();
     if (writeOrderStale_) {
         SortWriteOrder();
+    }
+}
+
+void PhysicsWorld::SyncBody(int i) {
+    BodySlot& b = roster_->BodyAt(i);
+    if (b.rigidbody == nullptr) {
+        return;
+    }
+    // A body made of the collider on its own object was walked to with that collider; the
+    // same registration is on the same object.
+    const ColliderSlot* own = b.direct ? &roster_->ColliderAt(b.directSlot) : nullptr;
+    const bool reuse = own != nullptr && own->collider != nullptr && own->id == b.directId;
+    const WorldPose pose = reuse ? own->pose : WorldPose::Of(b.rigidbody->GetTransform());
+    if (b.direct && pose.scale != b.synced.scale) {
+        b.dirty = true;  // the centre offset scales with the object
+    }
+    if (b.dirty) {
+        bodies_->Rebuild(i, pose, matrix_);
+        if (!writeOrderStale_) {
+            TakeWriteOrderPlace(i);
+        }
+        NoteWaking(i);
+        return;
+    }
+    if (pose.SamePlacement(b.synced)) {
+        if (b.kinematic) {
+            RestKinematic(*b.body);
+            NoteWaking(i);
+        }
+        return;
+    }
+    // Moved by its transform: kinematic bodies get there with the velocity of the move,
+    // dynamic ones are teleported and keep their velocity.
+    const btTransform placed = ToBullet(pose.position + pose.rotation * b.offset, pose.rotation);
+    b.body->setWorldTransform(placed);
+    if (!b.kinematic) {
+        b.body->setInterpolationWorldTransform(placed);
+        b.body->activate(true);
+        b.asleep = false;
+    } else {
+        if (b.body->getActivationState() == ISLAND_SLEEPING) {
+            // Awake for the step, which hands it the velocity of the move from where it rested.
+            b.body->forceActivationState(DISABLE_DEACTIVATION);
+        }
+        NoteWaking(i);
+    }
+    b.synced = pose;
+}
+
+void PhysicsWorld::NoteWaking(int slot) {
+    // Only the physics world wakes a kinematic body (Bullet's own wake-ups pass kinematic ones
+    // by), so one found asleep stays so until the world moves, rebuilds or wakes it.
+    const BodySlot& b = roster_->BodyAt(slot);
+    if (b.kinematic && b.body != nullptr && b.body->getActivationState() != ISLAND_SLEEPING) {
+        wakingKinematic_.push_back(slot);
     }
 }
 
@@ -541,7 +623,8 @@ void PhysicsWorld::SortWriteOrder() {
     writeOrder_.clear();
     for (int i = 0; i < roster_->BodySlots(); ++i) {
         BodySlot& b = roster_->BodyAt(i);
-        if (b.rigidbody != nullptr) {
+        b.orderedDepth = -1;
+        if (b.rigidbody != nullptr && !b.kinematic) {
             writeOrder_.emplace_back(b.depth, i);
             b.orderedDepth = b.depth;
         }
@@ -552,6 +635,10 @@ void PhysicsWorld::SortWriteOrder() {
 
 void PhysicsWorld::TakeWriteOrderPlace(int slot) {
     BodySlot& b = roster_->BodyAt(slot);
+    if (b.kinematic) {
+        LeaveWriteOrder(slot);  // nothing to write back
+        return;
+    }
     if (b.orderedDepth == b.depth) {
         return;
     }

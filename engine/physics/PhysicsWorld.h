@@ -16,6 +16,7 @@ namespace engine {
 class BodyBuilder;
 class BulletScene;
 class Collider;
+class MovedTransforms;
 class PhysicsRoster;
 class Rigidbody;
 class TriggerTracker;
@@ -30,7 +31,8 @@ struct ColliderSlot;
 // 1. colliders and bodies are synchronised from their transforms: static colliders, triggers
 //    and kinematic bodies move to their transforms, a dynamic body whose transform was moved
 //    since the last step is teleported there; changed shapes, layers, trigger flags and
-//    parents take effect;
+//    parents take effect. Only the slots whose transforms were changed (the world watches
+//    them), or which were changed themselves, are looked at: the rest are as they were;
 // 2. Bullet advances by the fixed step, in one step (the same inputs give the same run);
 // 3. dynamic bodies' poses are written back to their transforms;
 // 4. trigger notifications are delivered.
@@ -92,7 +94,8 @@ public:
 
     // The first inconsistency in the slot tables (PhysicsRoster::Validate), between the slots
     // and the components registered in them, in the poses the step kept for colliders whose
-    // transforms it saw unchanged, or in the touching trigger pairs; empty when there is none. With
+    // transforms it saw unchanged, in a moved collider the next step would not be told of, or in the
+    // touching trigger pairs; empty when there is none. With
     // Validation enabled it runs after every step, and a failure goes to Validation::Report.
     std::string Validate() const;
 
@@ -108,18 +111,33 @@ private:
     void AddBody(Rigidbody& rigidbody);
     void RemoveBody(Rigidbody& rigidbody);
     void RefreshBody(Rigidbody& rigidbody);
+    // A kinematic body woken from outside the step, which puts it to sleep again once it rests.
+    void BodyWoken(int slot);
     void TakeInLiveComponents();
 
     // The step.
     void Simulate(float step);
+    // The slots a step looks at: those whose transforms were told of a change, marked ones,
+    // static solids that moved at the last step and kinematic bodies that may be awake; every
+    // slot after MarkAllDirty. Each list is in slot order, as the Bullet objects are built in it.
+    void GatherColliders();
+    void GatherBodies();
+    // `slots` (what the transforms told), with the marked and the kept ones, sorted and unique;
+    // every one of `count` slots on a full scan. Empties `marked` and `kept`.
+    void Gather(std::vector<int>& slots, int count, std::vector<int>& marked, std::vector<int>& kept);
     void SyncColliders();
+    void SyncCollider(int slot, std::uint64_t now);
     void RebuildCollider(int slot);
     void SetMoving(ColliderSlot& collider, bool moving);
     void ReleaseColliderObject(ColliderSlot& collider);
     void SyncBodies();
+    void SyncBody(int slot);
+    // Keeps a kinematic body among those the next step looks at while it may be awake.
+    void NoteWaking(int slot);
     static void RestKinematic(btRigidBody& body);
     void SortWriteOrder();
-    // Puts a body just built at its place in the write order, or moves it there.
+    // Puts a dynamic body just built or switched at its place in the write order, or moves it there;
+    // a kinematic one leaves it.
     void TakeWriteOrderPlace(int slot);
     void LeaveWriteOrder(int slot);
     void WriteBack();
@@ -134,13 +152,15 @@ private:
     std::unique_ptr<PhysicsRoster> roster_;
     std::unique_ptr<BodyBuilder> bodies_;
     std::unique_ptr<TriggerTracker> triggers_;
-    // (depth, slot) of every built body, in order: parents are written back before children.
+    std::unique_ptr<MovedTransforms> moved_;
+    bool fullScan_ = true;
+    std::vector<int> colliderCandidates_;
+    std::vector<int> bodyCandidates_;
+    std::vector<int> movingSolids_;
+    std::vector<int> wakingKinematic_;
+    // (depth, slot) of every dynamic body, in order: parents are written back before children.
     std::vector<std::pair<int, int>> writeOrder_;
     bool writeOrderStale_ = true;  // to be sorted from the slots at the next step
-    // Collider::ShapeChanges() and SceneObject::LayerChanges() at the last step: while neither
-    // has moved on, no collider's shape or layer needs comparing.
-    std::uint64_t shapeChangesSeen_ = ~std::uint64_t{0};
-    std::uint64_t layerChangesSeen_ = ~std::uint64_t{0};
     // Shapes replaced while a body's compound still held them, freed once bodies are rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
 };

@@ -206,6 +206,9 @@ bool Rigidbody::IsSleeping() const {
 void Rigidbody::WakeUp() {
     if (body_ != nullptr) {
         body_->activate(true);
+        if (physics_ != nullptr) {
+            physics_->BodyWoken(slot_);
+        }
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "engine/core/TransformWatch.h"
 #include "engine/core/World.h"
 
 using engine::Quat;
@@ -286,6 +289,82 @@ TEST(Euler, RoundTripsThroughQuaternions) {
     const Vec3 f = engine::EulerToQuat({50, 0, 0}) * engine::kForward;
     EXPECT_LT(f.y, 0.0f);
     EXPECT_GT(f.z, 0.0f);
+}
+
+struct TagLog final : engine::TransformWatch {
+    std::vector<int> told;
+    void Changed(int tag) override { told.push_back(tag); }
+};
+
+// A watcher that reads every transform it hears of hears of every change that can move it.
+TEST_F(TransformTest, AWatcherHearsOfEveryChangeThatCanMoveAWatchedTransform) {
+    SceneObject& grandchild = world.CreateObject("Grandchild", &child.GetTransform());
+    SceneObject& other = world.CreateObject("Other");
+    TagLog log;
+    child.GetTransform().SetWatch(&log, 7);
+    grandchild.GetTransform().SetWatch(&log, 9);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<int> told;
+    };
+    (void)grandchild.GetTransform().Position();
+    const std::vector<Case> cases = {
+        {"own position",
+         [&] {
+             child.GetTransform().SetLocalPosition({1, 0, 0});
+         },
+         {7, 9}},
+        {"same position again",
+         [&] {
+             child.GetTransform().SetLocalPosition({1, 0, 0});
+         },
+         {}},
+        {"a parent's rotation",
+         [&] {
+             parent.GetTransform().SetEulerAngles({0, 30, 0});
+         },
+         {7, 9}},
+        {"a parent's scale",
+         [&] {
+             parent.GetTransform().SetLocalScale({2, 2, 2});
+         },
+         {7, 9}},
+        {"a child's own scale",
+         [&] {
+             grandchild.GetTransform().SetLocalScale({3, 3, 3});
+         },
+         {9}},
+        {"a new parent", [&] { child.GetTransform().SetParent(&other.GetTransform()); }, {7, 9}},
+        {"the new parent's position",
+         [&] {
+             other.GetTransform().SetPosition({0, 5, 0});
+         },
+         {7, 9}},
+        {"the old parent's position",
+         [&] {
+             parent.GetTransform().SetPosition({0, 9, 0});
+         },
+         {}},
+        {"the layer", [&] { child.SetLayer(4); }, {7}},
+        {"the same layer", [&] { child.SetLayer(4); }, {}},
+    };
+    for (const Case& c : cases) {
+        log.told.clear();
+        c.apply();
+        // Once or more for each: a move may be several changes.
+        EXPECT_EQ(std::set<int>(log.told.begin(), log.told.end()),
+                  std::set<int>(c.told.begin(), c.told.end()))
+            << c.change;
+        // The watcher reads what it heard of, as the physics step does.
+        (void)child.GetTransform().Position();
+        (void)grandchild.GetTransform().Position();
+    }
+    child.GetTransform().SetWatch(nullptr, -1);
+    grandchild.GetTransform().SetWatch(nullptr, -1);
+    log.told.clear();
+    child.GetTransform().SetLocalPosition({2, 0, 0});
+    EXPECT_TRUE(log.told.empty());
 }
 
 }  // namespace

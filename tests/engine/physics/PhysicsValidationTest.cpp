@@ -231,6 +231,34 @@ TEST(PhysicsWorldValidation, ReportsAKeptPoseThatItsTransformNoLongerGives) {
     EXPECT_EQ(roster.ColliderAt(0).pose.position, Vec3(1.0f, 0.0f, 4.0f));
 }
 
+// A step looks only at the colliders whose transforms told it of a change; one that moved
+// without telling would be left where it was.
+TEST(PhysicsWorldValidation, ReportsAColliderThatMovedWithoutTellingTheStep) {
+    PhysicsScene scene;
+    engine::SceneObject& base = scene.Object("Base", Vec3(0.0f));
+    engine::SceneObject& crate =
+        scene.Sphere("Crate", Vec3(0.0f, 0.0f, 4.0f), 0.5f, false, &base.GetTransform()).Object();
+    scene.Step();
+    engine::Transform& transform = crate.GetTransform();
+    engine::TransformWatch* watch = transform.Watch();
+    const int tag = transform.WatchTag();
+    ASSERT_NE(watch, nullptr);
+
+    transform.SetWatch(nullptr, -1);
+    base.GetTransform().SetPosition(Vec3(2.0f, 0.0f, 0.0f));
+    const std::string unseen = scene.physics.Validate();
+    EXPECT_TRUE(Mentions(
+        unseen, "collider slot 0 on 'Base/Crate' has moved since the last step, but the step was not told"))
+        << unseen;
+
+    transform.SetWatch(watch, tag);
+    transform.SetLocalPosition(Vec3(0.0f, 0.0f, 5.0f));
+    EXPECT_EQ(scene.physics.Validate(), "");
+    scene.Step();
+    EXPECT_EQ(PhysicsWorldTestAccess::Roster(scene.physics).ColliderAt(0).pose.position,
+              Vec3(2.0f, 0.0f, 5.0f));
+}
+
 std::vector<std::string> reports;
 void Record(std::string_view problem) {
     reports.emplace_back(problem);
