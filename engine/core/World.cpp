@@ -233,17 +233,13 @@ void World::CreateComponent(Component& component) {
     component.created_ = true;
     component.sequence_ = nextSequence_++;
     live_[component.ExecutionOrder()].push_back(&component);
-    for (std::size_t hook = 0; hook < hooked_.size(); ++hook) {
-        if ((component.frameHooks_ & (1u << hook)) != 0) {
-            hooked_[hook][component.ExecutionOrder()].push_back(&component);
-        }
-    }
     ++liveCount_;
     component.OnCreate();
 }
 
 void World::EnableComponent(Component& component) {
     component.enableCalled_ = true;
+    JoinHookLists(component);
     component.OnEnable();
     if (!component.started_) {
         QueueStart(component);
@@ -252,6 +248,7 @@ void World::EnableComponent(Component& component) {
 
 void World::DisableComponent(Component& component) {
     component.enableCalled_ = false;
+    LeaveHookLists(component);
     component.OnDisable();
 }
 
@@ -288,13 +285,56 @@ void World::RunPendingStarts() {
     }
 }
 
+std::vector<Component*>::iterator World::PlaceIn(std::vector<Component*>& list, const Component& component) {
+    return std::lower_bound(
+        list.begin(), list.end(), component.sequence_,
+        [](const Component* c, std::uint64_t sequence) { return c->sequence_ < sequence; });
+}
+
+void World::JoinHookLists(Component& component) {
+    for (std::size_t hook = 0; hook < hooked_.size(); ++hook) {
+        if ((component.frameHooks_ & (1u << hook)) != 0) {
+            std::vector<Component*>& list = hooked_[hook][component.ExecutionOrder()];
+            list.insert(PlaceIn(list, component), &component);
+            ++hookEdits_;
+        }
+    }
+}
+
+void World::LeaveHookLists(Component& component) {
+    for (std::size_t hook = 0; hook < hooked_.size(); ++hook) {
+        if ((component.frameHooks_ & (1u << hook)) != 0) {
+            std::vector<Component*>& list = hooked_[hook][component.ExecutionOrder()];
+            const auto at = PlaceIn(list, component);
+            if (at != list.end() && *at == &component) {
+                list.erase(at);
+                ++hookEdits_;
+            }
+        }
+    }
+}
+
 void World::ForEachLive(void (Component::*hook)(), std::size_t which) {
     for (auto& [order, components] : hooked_[which]) {
-        for (std::size_t i = 0; i < components.size(); ++i) {
+        std::size_t i = 0;
+        while (i < components.size()) {
             Component* c = components[i];
-            if (c != nullptr && c->started_ && c->enableCalled_ && !c->destroyed_ && !c->frameIdle_) {
+            if (c->started_ && c->enableCalled_ && !c->destroyed_ && !c->frameIdle_) {
+                const std::uint64_t edits = hookEdits_;
+                const std::uint64_t sequence = c->sequence_;
                 (c->*hook)();
+                if (hookEdits_ != edits) {
+                    // The call switched components on or off: go on with the first one made after
+                    // this one, as a walk over every component in creation order would.
+                    i = static_cast<std::size_t>(
+                        std::upper_bound(
+                            components.begin(), components.end(), sequence,
+                            [](std::uint64_t s, const Component* other) { return s < other->sequence_; }) -
+                        components.begin());
+                    continue;
+                }
             }
+            ++i;
         }
     }
 }
@@ -429,11 +469,7 @@ void World::DestroyComponentNow(Component& component) {
             --liveCount_;
             ++liveHoles_;
         }
-        for (std::size_t hook = 0; hook < hooked_.size(); ++hook) {
-            if ((component.frameHooks_ & (1u << hook)) != 0) {
-                ClearEntry(hooked_[hook][component.ExecutionOrder()], component);
-            }
-        }
+        LeaveHookLists(component);  // already out, as it was disabled first
     }
 }
 
@@ -490,11 +526,6 @@ void World::RunDeferredDestruction() {
     if (liveHoles_ > 64 && liveHoles_ > liveCount_) {
         for (auto& [order, bucket] : live_) {
             std::erase(bucket, nullptr);
-        }
-        for (auto& lists : hooked_) {
-            for (auto& [order, list] : lists) {
-                std::erase(list, nullptr);
-            }
         }
         liveHoles_ = 0;
     }

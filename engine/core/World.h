@@ -187,12 +187,21 @@ private:
     std::vector<std::unique_ptr<SceneObject>> roots_;
     // Components that have been created, by execution order; null where one was destroyed.
     std::map<int, std::vector<Component*>> live_;
-    // The same, for each per-frame hook, of only the components whose class overrides it: what
-    // the frame walks. Entry i holds the hook of bit i of Component::FrameHook.
+    // For each per-frame hook, the enabled components whose class overrides it, in creation
+    // order (by sequence): what the frame walks. Most components in a long game are pooled and
+    // switched off, so the walk does not pass them. Entry i holds the hook of bit i of
+    // Component::FrameHook.
     static constexpr std::size_t kFixedUpdateList = 0;
     static constexpr std::size_t kUpdateList = 1;
     static constexpr std::size_t kLateUpdateList = 2;
     std::array<std::map<int, std::vector<Component*>>, 3> hooked_;
+    // Counts every change of the hook lists, so that a walk knows when a call changed its list.
+    std::uint64_t hookEdits_ = 0;
+    void JoinHookLists(Component& component);
+    void LeaveHookLists(Component& component);
+    // Where `component` is or would be in a hook list, by its sequence.
+    static std::vector<Component*>::iterator PlaceIn(std::vector<Component*>& list,
+                                                     const Component& component);
     std::size_t liveCount_ = 0;
     std::size_t liveHoles_ = 0;
     std::vector<Component*> pendingStarts_;

@@ -155,34 +155,41 @@ std::string WorldValidator::Check(const World& world) {
         }
     }
 
-    // The per-hook lists: exactly the live components whose class overrides that hook.
+    // The per-hook lists: exactly the live enabled components whose class overrides that hook,
+    // in creation order.
     for (std::size_t hook = 0; hook < world.hooked_.size(); ++hook) {
         std::size_t listed = 0;
         for (const auto& [order, list] : world.hooked_[hook]) {
+            const Component* previous = nullptr;
             for (const Component* c : list) {
-                if (c == nullptr) {
-                    continue;
-                }
                 const auto where = [&, order = order] {
                     return "hook list " + std::to_string(hook) + " of execution order " +
                            std::to_string(order);
                 };
+                if (c == nullptr) {
+                    return "world: the " + where() + " has an empty entry";
+                }
                 if (!Holds(live, c)) {
                     return "world: an entry of the " + where() + " is not live (dangling or destroyed)";
                 }
-                if ((c->frameHooks_ & (1u << hook)) == 0 || c->ExecutionOrder() != order) {
+                if ((c->frameHooks_ & (1u << hook)) == 0 || c->ExecutionOrder() != order ||
+                    !c->enableCalled_) {
                     return "world: " + Describe(*c) + " is in the " + where() + " it does not belong to";
                 }
+                if (previous != nullptr && previous->sequence_ >= c->sequence_) {
+                    return "world: " + Describe(*c) + " is out of creation order in the " + where();
+                }
+                previous = c;
                 ++listed;
             }
         }
         const auto expected =
             static_cast<std::size_t>(std::count_if(live.begin(), live.end(), [&](const Component* c) {
-                return (c->frameHooks_ & (1u << hook)) != 0;
+                return (c->frameHooks_ & (1u << hook)) != 0 && c->enableCalled_;
             }));
         if (listed != expected) {
             return "world: the hook list " + std::to_string(hook) + " holds " + std::to_string(listed) +
-                   " components, but " + std::to_string(expected) + " live ones override that hook";
+                   " components, but " + std::to_string(expected) + " live enabled ones override that hook";
         }
     }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -121,7 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
                    [](StartedWorld& s, Recorder&) {
                        WorldTestAccess::Updating(s.world).erase(WorldTestAccess::Updating(s.world).begin());
                    },
-                   "the hook list 1 holds 1 components, but 2 live ones override that hook"},
+                   "the hook list 1 holds 1 components, but 2 live enabled ones override that hook"},
+        Corruption{"HookListOutOfCreationOrder",
+                   [](StartedWorld& s, Recorder&) {
+                       std::swap(WorldTestAccess::Updating(s.world)[0],
+                                 WorldTestAccess::Updating(s.world)[1]);
+                   },
+                   "Recorder on 'A' is out of creation order in the hook list 1 of execution order 0"},
         Corruption{"DanglingHookEntry",
                    [](StartedWorld& s, Recorder& stray) { WorldTestAccess::Updating(s.world)[0] = &stray; },
                    "an entry of the hook list 1 of execution order 0 is not live (dangling or destroyed)"},
