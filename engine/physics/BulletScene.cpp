@@ -60,6 +60,14 @@ void BulletScene::Remove(btCollisionObject& object) {
     dynamics_->removeCollisionObject(&object);
 }
 
+btDiscreteDynamicsWorld& BulletScene::Dynamics() {
+    return *dynamics_;
+}
+
+void BulletScene::Woken(btRigidBody& body) {
+    dynamics_->Woken(body);
+}
+
 void BulletScene::Step(float seconds) {
     // maxSubSteps 0: Bullet takes `seconds` as one step and interpolates nothing.
     dynamics_->stepSimulation(seconds, 0, seconds);

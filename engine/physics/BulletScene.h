@@ -15,6 +15,8 @@ class btSequentialImpulseConstraintSolver;
 
 namespace engine {
 
+class KinematicDynamicsWorld;
+
 // The Bullet objects of one physics world: configuration, dispatcher, a dynamic AABB tree
 // broadphase with the pair filter, the sequential impulse solver and the dynamics world.
 // Sphere-box pairs (trigger spheres over boxes are the game's commonest) use Bullet's direct
@@ -27,13 +29,15 @@ public:
     BulletScene(const BulletScene&) = delete;
     BulletScene& operator=(const BulletScene&) = delete;
 
-    btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
+    btDiscreteDynamicsWorld& Dynamics();
     btCollisionDispatcher& Dispatcher() { return *dispatcher_; }
 
     void Add(btCollisionObject& object, int group, int mask);
     void Add(btRigidBody& body, int group, int mask);
     void Remove(btCollisionObject& object);
     static bool Contains(const btCollisionObject& object);
+    // A kinematic body woken, moved or changed by its owner since the last step.
+    void Woken(btRigidBody& body);
     // One step of exactly `seconds`, without Bullet's own fixed-step accumulator.
     void Step(float seconds);
 
@@ -46,7 +50,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<KinematicDynamicsWorld> dynamics_;
     PairFilter filter_;
 };
 

@@ -14,55 +14,77 @@ bool Same(const btTransform& a, const btTransform& b) {
 }
 }  // namespace
 
-void KinematicDynamicsWorld::removeRigidBody(btRigidBody* body) {
-    const int slot = body->getUserIndex();
-    if (slot >= 0 && static_cast<std::size_t>(slot) < parked_.size()) {
-        parked_[static_cast<std::size_t>(slot)] = Parked::No;
+KinematicDynamicsWorld::Parked* KinematicDynamicsWorld::ParkedOf(const btRigidBody& body) {
+    const int slot = body.getUserIndex();
+    if (slot < 0) {
+        return nullptr;
     }
+    if (static_cast<std::size_t>(slot) >= parked_.size()) {
+        parked_.resize(static_cast<std::size_t>(slot) + 1, Parked::No);
+    }
+    return &parked_[static_cast<std::size_t>(slot)];
+}
+
+void KinematicDynamicsWorld::NoteAdded(btRigidBody& body) {
+    if (Parked* parked = ParkedOf(body)) {
+        *parked = Parked::No;
+    }
+    // As Bullet decides it when adding: a body flagged static stays out of the list.
+    if (body.getCollisionShape() != nullptr && body.isStaticObject()) {
+        unlisted_.push_back(&body);
+    }
+}
+
+void KinematicDynamicsWorld::addRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    NoteAdded(*body);
+}
+
+void KinematicDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    NoteAdded(*body);
+}
+
+void KinematicDynamicsWorld::removeRigidBody(btRigidBody* body) {
+    if (Parked* parked = ParkedOf(*body)) {
+        *parked = Parked::No;
+    }
+    std::erase(unlisted_, body);
+    std::erase(woken_, body);
     btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
-void KinematicDynamicsWorld::Park(btRigidBody& body, Parked& parked) {
-    const int at = m_nonStaticRigidBodies.findLinearSearch(&body);
-    if (at == m_nonStaticRigidBodies.size()) {
-        parked = Parked::NeverIn;  // flagged static as well: Bullet keeps it out of the list itself
-        return;
-    }
-    m_nonStaticRigidBodies.swap(at, m_nonStaticRigidBodies.size() - 1);
-    m_nonStaticRigidBodies.pop_back();
-    parked = Parked::TakenOut;
-}
-
 void KinematicDynamicsWorld::saveKinematicState(btScalar timeStep) {
-    // As btDiscreteDynamicsWorld does it: every awake kinematic body, in the world's order. It is
-    // the first thing of a step, so the sleepers are parked, and the woken put back, here.
-    for (int i = 0; i < m_collisionObjects.size(); i++) {
-        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-        if (body == nullptr) {
-            continue;
-        }
-        const int slot = body->getUserIndex();
-        Parked* parked = nullptr;
-        if (slot >= 0) {
-            if (static_cast<std::size_t>(slot) >= parked_.size()) {
-                parked_.resize(static_cast<std::size_t>(slot) + 1, Parked::No);
-            }
-            parked = &parked_[static_cast<std::size_t>(slot)];
-        }
-        const bool kinematic = body->isKinematicObject();
-        if (body->getActivationState() == ISLAND_SLEEPING && kinematic) {
-            if (parked != nullptr && *parked == Parked::No) {
-                Park(*body, *parked);
-            }
-            continue;
-        }
-        if (parked != nullptr && *parked != Parked::No) {
-            if (*parked == Parked::TakenOut) {
-                m_nonStaticRigidBodies.push_back(body);
-            }
+    // As btDiscreteDynamicsWorld does it: every awake kinematic body. It is the first thing of a
+    // step, so the woken are put back, and the sleepers parked, here. Each body's state is its own,
+    // so the order of the walk does not matter.
+    for (btRigidBody* body : woken_) {
+        Parked* parked = ParkedOf(*body);
+        if (parked != nullptr && *parked == Parked::TakenOut &&
+            (body->getActivationState() != ISLAND_SLEEPING || !body->isKinematicObject())) {
+            m_nonStaticRigidBodies.push_back(body);
             *parked = Parked::No;
         }
-        if (kinematic) {  // and awake: a sleeping one was passed above
+    }
+    woken_.clear();
+    // From the end, so that a body parked (swapped with the last) leaves only walked ones behind.
+    for (int i = m_nonStaticRigidBodies.size() - 1; i >= 0; --i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (!body.isKinematicObject()) {
+            continue;
+        }
+        if (body.getActivationState() == ISLAND_SLEEPING) {
+            if (Parked* parked = ParkedOf(body)) {
+                m_nonStaticRigidBodies.swap(i, m_nonStaticRigidBodies.size() - 1);
+                m_nonStaticRigidBodies.pop_back();
+                *parked = Parked::TakenOut;
+            }
+            continue;
+        }
+        SaveKinematicState(body, timeStep);
+    }
+    for (btRigidBody* body : unlisted_) {
+        if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING) {
             SaveKinematicState(*body, timeStep);
         }
     }

@@ -16,20 +16,30 @@ namespace engine {
 // step (gravity, forces, motion, activation), in which it does nothing: a thousand dropped bills
 // lying still cost those walks nothing. It goes back into the list at the first step it is awake
 // again. None of those walks depends on the order of the list.
+//
+// Bullet never wakes a kinematic body itself, so a parked body only wakes when its owner wakes
+// it, moves it or changes it, and the owner says so with Woken: the step then walks the list,
+// the woken and the few bodies Bullet keeps out of the list (flagged static as well), instead
+// of every object in the world.
 class KinematicDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeRigidBody(btRigidBody* body) override;
+    // The owner woke or changed `body`, which may be parked: the next step looks at it.
+    void Woken(btRigidBody& body) { woken_.push_back(&body); }
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
 
 private:
     // Where an asleep kinematic body is, by its user index (its slot).
-    enum class Parked : unsigned char { No, TakenOut, NeverIn };
+    enum class Parked : unsigned char { No, TakenOut };
 
-    void Park(btRigidBody& body, Parked& parked);
+    void NoteAdded(btRigidBody& body);
+    Parked* ParkedOf(const btRigidBody& body);
     void SaveKinematicState(btRigidBody& body, btScalar timeStep);
 
     // What Bullet gave for a body resting at `pose`, by the body's user index (its slot).
@@ -42,6 +52,9 @@ private:
     };
     std::vector<Rest> rests_;
     std::vector<Parked> parked_;
+    // Bodies in the world but out of Bullet's list since they were added.
+    std::vector<btRigidBody*> unlisted_;
+    std::vector<btRigidBody*> woken_;
 };
 
 }  // namespace engine

@@ -352,6 +352,10 @@ void PhysicsWorld::Simulate(float step) {
     }
     SyncColliders();
     SyncBodies();
+    // The kinematic bodies the sync left awake: the dynamics world need not search for them.
+    for (const int slot : wakingKinematic_) {
+        scene_->Woken(*roster_->BodyAt(slot).body);
+    }
     scene_->Step(step);
     WriteBack();
     triggers_->Collect(scene_->Dispatcher(), matrix_);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 
 #include "engine/physics/KinematicDynamicsWorld.h"
 
@@ -100,16 +101,24 @@ TEST(KinematicDynamicsWorldTest, AKinematicBodyPutToSleepAndWokenStepsAsInBullet
         if (step == 10 || step == 50) {
             platform.forceActivationState(ISLAND_SLEEPING);
         }
+        // The engine's world tells a dynamics world of its own that it woke the body.
+        const auto woken = [&] {
+            if constexpr (std::is_same_v<decltype(scene.world), engine::KinematicDynamicsWorld>) {
+                scene.world.Woken(platform);
+            }
+        };
         if (step >= 30 && step < 40) {
             platform.forceActivationState(DISABLE_DEACTIVATION);
             platform.setWorldTransform(btTransform(btQuaternion::getIdentity(),
                                                    btVector3(0.03f * static_cast<float>(step - 29), 0, 0)));
+            woken();
         }
         if (step == 60) {
             platform.setCollisionFlags(platform.getCollisionFlags() &
                                        ~btCollisionObject::CF_KINEMATIC_OBJECT);
             platform.setMassProps(1, btVector3(1, 1, 1));
             platform.forceActivationState(ACTIVE_TAG);
+            woken();
         }
     };
     for (int step = 0; step < 90; ++step) {
