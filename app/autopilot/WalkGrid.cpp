@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace stackfort {
 
@@ -52,11 +53,12 @@ WalkGrid::Box WalkGrid::ColliderBox(const engine::Collider& collider) {
 }
 
 void WalkGrid::Build(const engine::World& world) {
+    // The colliders the physics world holds are the enabled ones on active objects, without a
+    // walk through every object. The grid does not depend on their order.
     std::vector<Box> solids;
-    for (const engine::SceneObject* object : world.AllObjects(false)) {
-        for (const engine::Collider* collider : object->GetComponents<engine::Collider>()) {
-            if (collider->IsActiveAndEnabled() && !collider->IsTrigger() &&
-                collider->AttachedRigidbody() == nullptr) {
+    if (const engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(&world)) {
+        for (const engine::Collider* collider : physics->Colliders()) {
+            if (!collider->IsTrigger() && collider->AttachedRigidbody() == nullptr) {
                 solids.push_back(ColliderBox(*collider));
             }
         }

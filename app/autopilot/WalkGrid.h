@@ -27,7 +27,8 @@ public:
     // The character's capsule radius and a little room, so paths keep clear of walls.
     static constexpr float kClearance = 0.5f;
 
-    // Reads every enabled, solid collider without a rigidbody (the world's fixed shapes).
+    // Reads every enabled, solid collider without a rigidbody (the world's fixed shapes) from the
+    // world's physics; a world without physics has none.
     void Build(const engine::World& world);
     // The same from boxes, for tests.
     void Build(const std::vector<Box>& solids);

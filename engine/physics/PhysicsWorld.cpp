@@ -185,6 +185,16 @@ std::size_t PhysicsWorld::ColliderCount() const {
     return roster_->ColliderCount();
 }
 
+std::vector<Collider*> PhysicsWorld::Colliders() const {
+    std::vector<Collider*> colliders;
+    for (int slot = 0; slot < roster_->ColliderSlots(); ++slot) {
+        if (Collider* collider = roster_->ColliderAt(slot).collider) {
+            colliders.push_back(collider);
+        }
+    }
+    return colliders;
+}
+
 std::size_t PhysicsWorld::BodyCount() const {
     return roster_->BodyCount();
 }

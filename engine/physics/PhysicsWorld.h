@@ -90,6 +90,8 @@ public:
     // Whether two colliders touched at the last step (the pairs that got Enter or Stay).
     bool Touching(const Collider& a, const Collider& b) const;
     std::size_t ColliderCount() const;
+    // The registered colliders (enabled, on active objects), in slot order.
+    std::vector<Collider*> Colliders() const;
     std::size_t BodyCount() const;
 
     // The first inconsistency in the slot tables (PhysicsRoster::Validate), between the slots
