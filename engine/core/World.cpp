@@ -469,7 +469,6 @@ void World::DestroyComponentNow(Component& component) {
             --liveCount_;
             ++liveHoles_;
         }
-        LeaveHookLists(component);  // already out, as it was disabled first
     }
 }
 

@@ -14,20 +14,20 @@ bool Same(const btTransform& a, const btTransform& b) {
 }
 }  // namespace
 
-KinematicDynamicsWorld::Parked* KinematicDynamicsWorld::ParkedOf(const btRigidBody& body) {
+bool* KinematicDynamicsWorld::TakenOut(const btRigidBody& body) {
     const int slot = body.getUserIndex();
     if (slot < 0) {
         return nullptr;
     }
-    if (static_cast<std::size_t>(slot) >= parked_.size()) {
-        parked_.resize(static_cast<std::size_t>(slot) + 1, Parked::No);
+    if (static_cast<std::size_t>(slot) >= takenOut_.size()) {
+        takenOut_.resize(static_cast<std::size_t>(slot) + 1, false);
     }
-    return &parked_[static_cast<std::size_t>(slot)];
+    return &takenOut_[static_cast<std::size_t>(slot)];
 }
 
 void KinematicDynamicsWorld::NoteAdded(btRigidBody& body) {
-    if (Parked* parked = ParkedOf(body)) {
-        *parked = Parked::No;
+    if (bool* takenOut = TakenOut(body)) {
+        *takenOut = false;
     }
     // As Bullet decides it when adding: a body flagged static stays out of the list.
     if (body.getCollisionShape() != nullptr && body.isStaticObject()) {
@@ -46,8 +46,8 @@ void KinematicDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask
 }
 
 void KinematicDynamicsWorld::removeRigidBody(btRigidBody* body) {
-    if (Parked* parked = ParkedOf(*body)) {
-        *parked = Parked::No;
+    if (bool* takenOut = TakenOut(*body)) {
+        *takenOut = false;
     }
     std::erase(unlisted_, body);
     std::erase(woken_, body);
@@ -59,11 +59,11 @@ void KinematicDynamicsWorld::saveKinematicState(btScalar timeStep) {
     // step, so the woken are put back, and the sleepers parked, here. Each body's state is its own,
     // so the order of the walk does not matter.
     for (btRigidBody* body : woken_) {
-        Parked* parked = ParkedOf(*body);
-        if (parked != nullptr && *parked == Parked::TakenOut &&
+        bool* takenOut = TakenOut(*body);
+        if (takenOut != nullptr && *takenOut &&
             (body->getActivationState() != ISLAND_SLEEPING || !body->isKinematicObject())) {
             m_nonStaticRigidBodies.push_back(body);
-            *parked = Parked::No;
+            *takenOut = false;
         }
     }
     woken_.clear();
@@ -74,10 +74,10 @@ void KinematicDynamicsWorld::saveKinematicState(btScalar timeStep) {
             continue;
         }
         if (body.getActivationState() == ISLAND_SLEEPING) {
-            if (Parked* parked = ParkedOf(body)) {
+            if (bool* takenOut = TakenOut(body)) {
                 m_nonStaticRigidBodies.swap(i, m_nonStaticRigidBodies.size() - 1);
                 m_nonStaticRigidBodies.pop_back();
-                *parked = Parked::TakenOut;
+                *takenOut = true;
             }
             continue;
         }

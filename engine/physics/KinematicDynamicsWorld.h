@@ -1,6 +1,7 @@
 #pragma once
 #include <btBulletDynamicsCommon.h>
 
+#include <deque>
 #include <vector>
 
 namespace engine {
@@ -35,11 +36,10 @@ protected:
     void saveKinematicState(btScalar timeStep) override;
 
 private:
-    // Where an asleep kinematic body is, by its user index (its slot).
-    enum class Parked : unsigned char { No, TakenOut };
-
     void NoteAdded(btRigidBody& body);
-    Parked* ParkedOf(const btRigidBody& body);
+    // Whether the body, asleep, was taken out of Bullet's list, by its user index (its slot);
+    // null for a body without one, which stays in the list.
+    bool* TakenOut(const btRigidBody& body);
     void SaveKinematicState(btRigidBody& body, btScalar timeStep);
 
     // What Bullet gave for a body resting at `pose`, by the body's user index (its slot).
@@ -51,7 +51,7 @@ private:
         btVector3 angular;
     };
     std::vector<Rest> rests_;
-    std::vector<Parked> parked_;
+    std::deque<bool> takenOut_;
     // Bodies in the world but out of Bullet's list since they were added.
     std::vector<btRigidBody*> unlisted_;
     std::vector<btRigidBody*> woken_;

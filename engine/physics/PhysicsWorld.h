@@ -96,9 +96,9 @@ public:
 
     // The first inconsistency in the slot tables (PhysicsRoster::Validate), between the slots
     // and the components registered in them, in the poses the step kept for colliders whose
-    // transforms it saw unchanged, in a moved collider the next step would not be told of, or in the
-    // touching trigger pairs; empty when there is none. With
-    // Validation enabled it runs after every step, and a failure goes to Validation::Report.
+    // transforms it saw unchanged, in a moved collider the next step would not be told of, or in
+    // the touching trigger pairs; empty when there is none. With Validation enabled it runs after
+    // every step, and a failure goes to Validation::Report.
     std::string Validate() const;
 
 private:
@@ -155,10 +155,13 @@ private:
     std::unique_ptr<BodyBuilder> bodies_;
     std::unique_ptr<TriggerTracker> triggers_;
     std::unique_ptr<MovedTransforms> moved_;
-    bool fullScan_ = true;
+    bool fullScan_ = true;  // the next step looks at every slot
+    // The slots the current step looks at.
     std::vector<int> colliderCandidates_;
     std::vector<int> bodyCandidates_;
+    // Static solids that moved at the last step, to be told they stopped.
     std::vector<int> movingSolids_;
+    // Kinematic bodies that may be awake: the next step puts them to sleep once they rest.
     std::vector<int> wakingKinematic_;
     // (depth, slot) of every dynamic body, in order: parents are written back before children.
     std::vector<std::pair<int, int>> writeOrder_;
