@@ -14,6 +14,12 @@ class SceneObject;
 class Transform;
 class World;
 
+namespace detail {
+// One byte per component class, whose address names the class.
+template <class T>
+inline constexpr char kTypeKey = 0;
+}  // namespace detail
+
 // Base of every behaviour attached to a SceneObject. Derive through ComponentOf<T> (it adds
 // cloning for templates) and override the hooks you need. The order and conditions in which
 // the hooks run are stated in World.h.
@@ -31,6 +37,13 @@ public:
     Transform& GetTransform() const;
     // The registered class name ("MoneySpawner").
     virtual std::string_view TypeName() const = 0;
+    // Whether this is a T by registered class (as TypeName tells it): one compare, for lookups
+    // that run thousands of times a frame.
+    template <class T>
+    bool IsType() const {
+        return typeKey_ == &detail::kTypeKey<T>;
+    }
+    const void* TypeKey() const { return typeKey_; }
     // Deep copy of the authored values, for instancing templates. References to other objects
     // are copied as they are; the instancer remaps those that point inside the copied tree.
     virtual std::unique_ptr<Component> Clone() const = 0;
@@ -90,6 +103,7 @@ protected:
     // Copies only the authored state; lifecycle state starts fresh in the copy.
     Component(const Component& other) : enabled_(other.enabled_) {}
 
+    void SetTypeKey(const void* key) { typeKey_ = key; }
     void SetFrameHooks(std::uint8_t hooks) { frameHooks_ = hooks; }
     void SetTriggerHooks(std::uint8_t hooks) { triggerHooks_ = hooks; }
     // Idle: the per-frame hooks would do nothing now, so the frame skips them (without a call)
@@ -102,6 +116,7 @@ private:
     friend class World;
     friend class WorldValidator;
     SceneObject* object_ = nullptr;
+    const void* typeKey_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
@@ -189,10 +204,12 @@ public:
 
 protected:
     ComponentOf() {
+        SetTypeKey(&detail::kTypeKey<T>);
         SetFrameHooks(detail::FrameHooksOf<T>());
         SetTriggerHooks(detail::TriggerHooksOf<T>());
     }
     ComponentOf(const ComponentOf& other) : Component(other) {
+        SetTypeKey(&detail::kTypeKey<T>);
         SetFrameHooks(detail::FrameHooksOf<T>());
         SetTriggerHooks(detail::TriggerHooksOf<T>());
     }

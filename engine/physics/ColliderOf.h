@@ -16,8 +16,14 @@ public:
     }
 
 protected:
-    ColliderOf() { SetFrameHooks(detail::FrameHooksOf<T>()); }
-    ColliderOf(const ColliderOf& other) : Collider(other) { SetFrameHooks(detail::FrameHooksOf<T>()); }
+    ColliderOf() {
+        SetTypeKey(&detail::kTypeKey<T>);
+        SetFrameHooks(detail::FrameHooksOf<T>());
+    }
+    ColliderOf(const ColliderOf& other) : Collider(other) {
+        SetTypeKey(&detail::kTypeKey<T>);
+        SetFrameHooks(detail::FrameHooksOf<T>());
+    }
 };
 
 }  // namespace engine

@@ -90,10 +90,17 @@ void TriggerTracker::Notify(int receiver, std::uint32_t receiverId, const OtherS
                              : hook == &Component::OnTriggerStay ? Component::kTriggerStay
                                                                  : Component::kTriggerExit;
     auto deliver = [&](SceneObject& object, auto&& stillValid) {
-        for (std::size_t i = 0; stillValid() && i < object.Components().size(); ++i) {
+        for (std::size_t i = 0; i < object.Components().size(); ++i) {
             Component* component = object.Components()[i].get();
-            // A class without this hook would only run the empty default.
-            if (component->HasTriggerHook(bit) && !object.IsDestroyed() && component->IsActiveAndEnabled()) {
+            // A class without this hook would only run the empty default. Only a call can end the
+            // pair, so the pair is looked up again before each call rather than each component.
+            if (!component->HasTriggerHook(bit)) {
+                continue;
+            }
+            if (!stillValid()) {
+                return;
+            }
+            if (!object.IsDestroyed() && component->IsActiveAndEnabled()) {
                 (component->*hook)(*other.collider);
             }
         }

@@ -6,10 +6,22 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiLookup.h"
 
 namespace engine {
+
+Graphic* Graphic::Of(Component& component) {
+    if (component.IsType<Image>()) {
+        return static_cast<Image*>(&component);
+    }
+    if (component.IsType<Text>()) {
+        return static_cast<Text*>(&component);
+    }
+    return nullptr;
+}
 
 std::string Graphic::NumberText(float value) {
     std::ostringstream out;

@@ -20,6 +20,10 @@ public:
     // Whether pointer presses can land on this element.
     bool raycastTarget = true;
 
+    // The graphic a component is, or null: a type compare instead of a cross-cast, for the UI
+    // walks that ask it of every component. Knows each graphic class (Image and Text).
+    static Graphic* Of(Component& component);
+
     virtual Component& AsComponent() = 0;
     virtual const Component& AsComponent() const = 0;
     RectTransform* Rect() const;

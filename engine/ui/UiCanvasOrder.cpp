@@ -33,8 +33,7 @@ void AddGraphics(const SceneObject& object, UiLayer& layer) {
         if (!component->Enabled()) {
             continue;
         }
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get());
-            graphic != nullptr && graphic->Rect() != nullptr) {
+        if (Graphic* graphic = Graphic::Of(*component); graphic != nullptr && graphic->Rect() != nullptr) {
             layer.graphics.push_back(graphic);
         }
     }

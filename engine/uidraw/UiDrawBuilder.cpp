@@ -292,7 +292,7 @@ void UiDrawBuilder::BuildCanvasList(World& world, Frame& frame) {
     std::set<std::string> sprites;
     for (const UiLayer& layer : frame.layers) {
         for (const Graphic* graphic : layer.graphics) {
-            if (graphic->AsComponent().TypeName() == Image::kTypeName) {
+            if (graphic->AsComponent().IsType<Image>()) {
                 const auto* image = static_cast<const Image*>(graphic);
                 if (!image->sprite.empty() && !UiShapes::IsBuiltin(image->sprite)) {
                     sprites.insert(image->sprite);

@@ -14,8 +14,10 @@ public:
 
     static FloatingJoystick* instance;
 
-    FloatingJoystick() = default;
-    FloatingJoystick(const FloatingJoystick& other) : Joystick(other) {}
+    FloatingJoystick() { SetTypeKey(&engine::detail::kTypeKey<FloatingJoystick>); }
+    FloatingJoystick(const FloatingJoystick& other) : Joystick(other) {
+        SetTypeKey(&engine::detail::kTypeKey<FloatingJoystick>);
+    }
 
     void OnPointerDown(engine::PointerEventData& eventData) override;
     void OnPointerUp(engine::PointerEventData& eventData) override;

@@ -47,7 +47,9 @@ Joystick::Joystick(const Joystick& other)
       snapX(other.snapX),
       snapY(other.snapY),
       background(other.background),
-      handle(other.handle) {}
+      handle(other.handle) {
+    SetTypeKey(&engine::detail::kTypeKey<Joystick>);
+}
 
 float Joystick::Horizontal() const {
     return snapX ? SnapFloat(input_.x, stackfort::AxisOptions::Horizontal) : input_.x;

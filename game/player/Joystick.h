@@ -26,7 +26,7 @@ public:
     static constexpr const char* kTypeName = "Joystick";
     static void Describe(engine::TypeBuilder<Joystick>& t);
 
-    Joystick() = default;
+    Joystick() { SetTypeKey(&engine::detail::kTypeKey<Joystick>); }
     // Copies the authored values; the run-time parts are found again at set-up.
     Joystick(const Joystick& other);
 
