@@ -352,6 +352,9 @@ bool Autopilot::GoForADrop(float reach) {
     const engine::Vec3 me = view_.Player();
     std::optional<engine::Vec3> best;
     std::erase_if(skippedDrops_, [&](const auto& skipped) { return skipped.second <= time_; });
+    // A bill that lies in a pay point would cost more of the column than it adds to it.
+    const std::vector<WalkGrid::Box> pass =
+        view_.Carried() > 0 ? PayPointsToPass(-1) : std::vector<WalkGrid::Box>{};
     for (const engine::Vec3& drop : view_.Drops()) {
         const int island = view_.IslandAt(drop);
         const bool skipped = std::any_of(skippedDrops_.begin(), skippedDrops_.end(), [&](const auto& spot) {
@@ -365,7 +368,9 @@ bool Autopilot::GoForADrop(float reach) {
             continue;
         }
         // Only bills on the ground it walks on: one that fell on the beach or onto a pad stays there.
-        if (drop.y < kDropLowest) {
+        if (drop.y < kDropLowest || std::any_of(pass.begin(), pass.end(), [&](const WalkGrid::Box& box) {
+                return WalkGrid::Touches(box, drop);
+            })) {
             continue;
         }
         if (view_.Grid().Walkable(drop)) {
@@ -542,14 +547,27 @@ void Autopilot::ChooseTarget(int pointIndex, Goal goal) {
     standAt_ = *spot;
 }
 
+std::vector<WalkGrid::Box> Autopilot::PayPointsToPass(int except) const {
+    // Standing in a pay point pays into it bill by bill: walk around those it is not going to.
+    std::vector<WalkGrid::Box> pass;
+    const std::vector<PlayView::PayPoint>& points = view_.PayPoints();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (static_cast<int>(i) != except && points[i].price > 0 && !points[i].paidWhole) {
+            pass.push_back(points[i].trigger);
+        }
+    }
+    return pass;
+}
+
 bool Autopilot::PlanPath(engine::Vec3 to) {
     walkCheckFrom_ = view_.Player();
     walkCheckAt_ = time_;
-    path_ = view_.Grid().Path(view_.Player(), to);
+    const std::vector<WalkGrid::Box> pass = PayPointsToPass(target_);
+    path_ = view_.Grid().Path(view_.Player(), to, pass);
     if (path_.empty()) {
         // Off the grid's cells (pressed against a wall): head straight for the nearest open one.
         if (const auto back = view_.Grid().NearestWalkable(view_.Player(), 2.0f)) {
-            path_ = view_.Grid().Path(*back, to);
+            path_ = view_.Grid().Path(*back, to, pass);
             if (!path_.empty()) {
                 path_.insert(path_.begin(), *back);
             }

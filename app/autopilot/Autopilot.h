@@ -65,6 +65,8 @@ private:
     bool GoForADrop(float reach);
     void GoTo(Goal goal, engine::Vec3 spot);
     bool PlanPath(engine::Vec3 to);
+    // The triggers of the pay points that would take bills, but `except` (an index or -1).
+    std::vector<WalkGrid::Box> PayPointsToPass(int except) const;
     void Press();
     void Release();
     std::uint64_t GridSignature() const;

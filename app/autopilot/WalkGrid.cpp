@@ -32,6 +32,11 @@ bool InTheWay(const WalkGrid::Box& box) {
 
 }  // namespace
 
+bool WalkGrid::Touches(const Box& box, engine::Vec3 point) {
+    return point.x >= box.min.x - kClearance && point.x <= box.max.x + kClearance &&
+           point.z >= box.min.z - kClearance && point.z <= box.max.z + kClearance;
+}
+
 WalkGrid::Box WalkGrid::ColliderBox(const engine::Collider& collider) {
     const engine::Transform& transform = collider.Object().GetTransform();
     const engine::Vec3 scale = transform.LossyScale();
@@ -223,6 +228,35 @@ bool WalkGrid::LineOpen(engine::Vec3 a, engine::Vec3 b) const {
         }
     }
     return Open(x, z);
+}
+
+std::vector<engine::Vec3> WalkGrid::Path(engine::Vec3 from, engine::Vec3 to,
+                                         const std::vector<Box>& avoid) const {
+    WalkGrid around = *this;
+    bool closed = false;
+    for (const Box& box : avoid) {
+        if (Touches(box, from) || Touches(box, to)) {
+            continue;
+        }
+        // The character touches a box once its body does: grown by its radius.
+        const int lowX = std::max(CellX(box.min.x - kClearance), 0);
+        const int highX = std::min(CellX(box.max.x + kClearance), width_ - 1);
+        const int lowZ = std::max(CellZ(box.min.z - kClearance), 0);
+        const int highZ = std::min(CellZ(box.max.z + kClearance), depth_ - 1);
+        for (int z = lowZ; z <= highZ; ++z) {
+            for (int x = lowX; x <= highX; ++x) {
+                std::uint8_t& cell = around.open_[static_cast<std::size_t>(z) * width_ + x];
+                closed = closed || cell != 0;
+                cell = 0;
+            }
+        }
+    }
+    if (closed) {
+        if (std::vector<engine::Vec3> path = around.Path(from, to); !path.empty()) {
+            return path;
+        }
+    }
+    return Path(from, to);
 }
 
 std::vector<engine::Vec3> WalkGrid::Path(engine::Vec3 from, engine::Vec3 to) const {

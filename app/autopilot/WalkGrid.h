@@ -39,8 +39,14 @@ public:
                                                 const Box* within = nullptr) const;
     // Waypoints from `from` to `to` (the last is `to`), or empty when no walkable way joins them.
     std::vector<engine::Vec3> Path(engine::Vec3 from, engine::Vec3 to) const;
+    // The same, keeping the character's body out of the ground under the `avoid` boxes (pay
+    // points it does not mean to pay into) where another way exists. A box that holds `from` or
+    // `to` is not avoided; when only a way through the boxes joins the two, that way is taken.
+    std::vector<engine::Vec3> Path(engine::Vec3 from, engine::Vec3 to, const std::vector<Box>& avoid) const;
     std::size_t WalkableCount() const;
 
+    // Whether the character standing at `point` reaches into the box on the ground.
+    static bool Touches(const Box& box, engine::Vec3 point);
     // A world box of a collider, its rotation and scale applied.
     static Box ColliderBox(const engine::Collider& collider);
 

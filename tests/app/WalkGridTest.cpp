@@ -85,6 +85,41 @@ TEST(WalkGridTest, NoPathAcrossWaterAndTheNearestOpenCellPrefersTheWantedBox) {
     EXPECT_FALSE(grid.NearestWalkable({15, 0, 0}, 1.0f).has_value());
 }
 
+// Whether any point of the legs from `from` lets the character reach into the box.
+bool PathTouches(Vec3 from, const std::vector<Vec3>& path, const WalkGrid::Box& box) {
+    Vec3 at = from;
+    for (const Vec3& next : path) {
+        for (int i = 0; i <= 100; ++i) {
+            if (WalkGrid::Touches(box, at + (next - at) * (static_cast<float>(i) / 100.0f))) {
+                return true;
+            }
+        }
+        at = next;
+    }
+    return false;
+}
+
+TEST(WalkGridTest, APathWalksRoundThePayPointsToPassUnlessOneIsAnEndOrTheOnlyWay) {
+    WalkGrid grid;
+    grid.Build(Field());
+    const WalkGrid::Box onTheWay{{3, 0, -4}, {5, 0.2f, -2}};
+    const Vec3 from{1.5f, 0, -3};
+    const Vec3 to{8, 0, -3};
+    ASSERT_TRUE(PathTouches(from, grid.Path(from, to), onTheWay));  // the straight way crosses it
+    const std::vector<Vec3> around = grid.Path(from, to, {onTheWay});
+    ASSERT_FALSE(around.empty());
+    EXPECT_EQ(around.back(), to);
+    EXPECT_FALSE(PathTouches(from, around, onTheWay));
+    // Going into the box, or out of it, the box is not in the way.
+    EXPECT_EQ(grid.Path(from, {4, 0, -3}, {onTheWay}), grid.Path(from, {4, 0, -3}));
+    EXPECT_EQ(grid.Path({4, 0, -3}, to, {onTheWay}), grid.Path({4, 0, -3}, to));
+    // A box across the wall's only gap: the way through it is still taken.
+    const WalkGrid::Box inTheGap{{-1, 0, 2.5f}, {1, 0.2f, 5}};
+    const std::vector<Vec3> through = grid.Path({-7, 0, -3}, {7, 0, -3}, {inTheGap});
+    ASSERT_FALSE(through.empty());
+    EXPECT_TRUE(PathTouches({-7, 0, -3}, through, inTheGap));
+}
+
 TEST(WalkGridTest, GroundsThatMeetEdgeToEdgeJoinIntoOneWalkableWay) {
     // An island's ground and a bridge's deck that ends where the next island begins, with the
     // bridge's rails, as the islands are laid out.
