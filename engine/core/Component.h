@@ -103,6 +103,8 @@ protected:
     // Copies only the authored state; lifecycle state starts fresh in the copy.
     Component(const Component& other) : enabled_(other.enabled_) {}
 
+    // ComponentOf sets the key; a class that derives from another component class and names
+    // itself anew (its own TypeName) sets its own, &detail::kTypeKey<Self>, in its constructors.
     void SetTypeKey(const void* key) { typeKey_ = key; }
     void SetFrameHooks(std::uint8_t hooks) { frameHooks_ = hooks; }
     void SetTriggerHooks(std::uint8_t hooks) { triggerHooks_ = hooks; }
