@@ -3,9 +3,9 @@
 #include <btBulletDynamicsCommon.h>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
-#include <unordered_set>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -203,20 +203,40 @@ std::string PhysicsWorld::Validate() const {
     if (std::string problem = roster_->Validate(); !problem.empty()) {
         return problem;
     }
-    // Pointers are compared with the world's components before they are followed.
-    std::unordered_set<const Component*> components;
+    // Pointers are compared with the world's components before they are followed: the slots'
+    // components, sorted, are looked up for every component of the world (no set of them all,
+    // which this check, run after every step in the tests, would build thousands of times).
+    std::vector<const Component*> held;
+    for (int slot = 0; slot < roster_->ColliderSlots(); ++slot) {
+        held.push_back(roster_->ColliderAt(slot).collider);
+    }
+    for (int slot = 0; slot < roster_->BodySlots(); ++slot) {
+        held.push_back(roster_->BodyAt(slot).rigidbody);
+    }
+    const std::less<const Component*> before;
+    std::sort(held.begin(), held.end(), before);
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+    std::vector<bool> onAnObject(held.size(), false);
     for (const SceneObject* object : world_.AllObjects()) {
         for (const auto& component : object->Components()) {
-            components.insert(component.get());
+            const auto at = std::lower_bound(held.begin(), held.end(), component.get(), before);
+            if (at != held.end() && *at == component.get()) {
+                onAnObject[static_cast<std::size_t>(at - held.begin())] = true;
+            }
         }
     }
+    const auto found = [&](const Component* component) {
+        const auto at = std::lower_bound(held.begin(), held.end(), component, before);
+        return at != held.end() && *at == component &&
+               onAnObject[static_cast<std::size_t>(at - held.begin())];
+    };
     // The slot's component must point back at this world and this slot.
     const auto backReference = [&](const char* kind, int slot, const auto* component) -> std::string {
         const std::string name = "physics roster: " + std::string(kind) + " slot " + std::to_string(slot);
         if (component == nullptr) {
             return {};
         }
-        if (!components.contains(component)) {
+        if (!found(component)) {
             return name + " holds a component that is on no object of the world (dangling)";
         }
         if (component->physics_ != this || component->slot_ != slot) {
